@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "types/error.hpp"
+
+namespace functions {
+
+// Creates ~/Add-translations-config/user_config.json with the default languages where the
+// folder or file is missing. Never rewrites an existing file.
+types::Result<> CreateInitialConfig();
+
+// The list under `key` in the configuration file, read afresh on every call.
+types::Result<std::vector<nlohmann::json>> ReadConfig(std::string_view key);
+
+// Replaces the configuration file's bytes with `content` (atomically).
+types::Result<> WriteConfig(std::string_view content);
+
+// Copies the configuration file to ~/Downloads/user_config.json and shows that folder.
+types::Result<> DownloadConfig();
+
+// Runs the platform's file-manager opener on `path` and waits for it.
+types::Result<> OpenDowloadFolder(const std::string& path);
+
+}  // namespace functions

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "types/error.hpp"
+
+namespace functions {
+
+// Inserts `key:'value',` as the second line of the language file at `path`, rewriting the
+// file with line feeds. The old bytes stay intact on any failure.
+types::Result<> AddTranslation(std::string_view value, const std::string& path, std::string_view key);
+
+}  // namespace functions

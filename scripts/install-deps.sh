@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Keldrane needs on Debian 12.
+# Idempotent: a second run finds everything in place and installs nothing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config
+  nlohmann-json3-dev libgtest-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev
+  webkit2gtk-driver xvfb xauth xdotool x11-utils
+)
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Page dependencies, exactly as locked.
+root=$(cd "$(dirname "$0")/.." && pwd)
+if [ -f "$root/frontend/package-lock.json" ]; then
+  stamp="$root/frontend/node_modules/.lock-stamp"
+  if [ ! -f "$stamp" ] || ! cmp -s "$root/frontend/package-lock.json" "$stamp"; then
+    (cd "$root/frontend" && npm ci --no-audit --no-fund)
+    cp "$root/frontend/package-lock.json" "$stamp"
+  fi
+fi
+if [ -f "$root/e2e/package-lock.json" ]; then
+  stamp="$root/e2e/node_modules/.lock-stamp"
+  if [ ! -f "$stamp" ] || ! cmp -s "$root/e2e/package-lock.json" "$stamp"; then
+    (cd "$root/e2e" && npm ci --no-audit --no-fund)
+    cp "$root/e2e/package-lock.json" "$stamp"
+  fi
+fi

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs every suite: host (ctest), page (vitest), end to end. Stops at the first failing suite.
+set -uo pipefail
+build=$1
+root=$(cd "$(dirname "$0")/.." && pwd)
+status=0
+
+echo "== host tests"
+ctest --test-dir "$build" --output-on-failure -j 2 || status=1
+
+if [ -f "$root/frontend/package.json" ]; then
+  echo "== page tests"
+  (cd "$root/frontend" && npx vitest run) || status=1
+fi
+
+if [ -f "$root/e2e/package.json" ]; then
+  echo "== end-to-end tests"
+  (cd "$root/e2e" && KELDRANE_BINARY="$root/$build/keldrane" npm test) || status=1
+fi
+exit $status

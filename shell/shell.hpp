@@ -1,0 +1,66 @@
+#pragma once
+// The backend-neutral face of the desktop shell: run a window with a page, bind objects
+// for page script, show a message dialog. A backend (GTK today) implements these.
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "shell/page_tree.hpp"
+
+namespace shell {
+
+// Opaque handle that the backend hands to the start-up hook; dialogs need it.
+class Context;
+
+struct Rgba {
+  std::uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+
+// A method callable from page script. It receives exactly `arity` texts (a JSON null
+// arrives as the empty text) and resolves the page's promise with its JSON result, or
+// rejects it with the error's text.
+struct Method {
+  std::string name;
+  std::size_t arity = 0;
+  std::function<std::expected<nlohmann::json, std::string>(const std::vector<std::string>&)> call;
+};
+
+// An object whose methods page script reaches as window.keldrane.<name>.<Method>(...).
+struct BoundObject {
+  std::string name;
+  std::vector<Method> methods;
+};
+
+struct Settings {
+  std::string title;
+  int width = 1024;
+  int height = 768;
+  bool maximised = false;
+  Rgba background;
+  PageTree pages;
+  std::function<void(Context*)> on_startup;
+  std::vector<BoundObject> bind;
+};
+
+// Opens the window and runs the event loop until the application quits. Fails only when
+// the shell cannot start.
+std::expected<void, std::string> Run(const Settings& settings);
+
+struct MessageDialogOptions {
+  std::string title;
+  std::string message;
+  std::vector<std::string> buttons;
+  std::string default_button;
+  std::string cancel_button;
+};
+
+// Shows an application-modal alert and waits for it from any thread but the main one.
+// Answers the pressed button's label, or the empty text when it closed without one.
+std::expected<std::string, std::string> MessageDialog(Context* context,
+                                                      const MessageDialogOptions& options);
+
+}  // namespace shell

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+// Replaces the configuration file; the success text, or the empty text on failure.
+std::string AddConfigurationHandler(std::string_view content);
+
+// Exports the configuration file to the Downloads folder.
+std::string DowloadConfigHandler();
+
+}  // namespace ui
