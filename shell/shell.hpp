@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "shell/page_tree.hpp"
 
 namespace shell {
@@ -21,12 +19,13 @@ struct Rgba {
 };
 
 // A method callable from page script. It receives exactly `arity` texts (a JSON null
-// arrives as the empty text) and resolves the page's promise with its JSON result, or
-// rejects it with the error's text.
+// arrives as the empty text) and answers its result already encoded as JSON text, which
+// resolves the page's promise; an error's text rejects it. Answering encoded text lets a
+// method produce large results (a whole language folder) without an intermediate tree.
 struct Method {
   std::string name;
   std::size_t arity = 0;
-  std::function<std::expected<nlohmann::json, std::string>(const std::vector<std::string>&)> call;
+  std::function<std::expected<std::string, std::string>(const std::vector<std::string>&)> call;
 };
 
 // An object whose methods page script reaches as window.keldrane.<name>.<Method>(...).
