@@ -1,0 +1,31 @@
+import { atom } from 'recoil';
+
+// Records of the last successful load, in the host's order.
+export const langFile = atom({
+  key: 'langFile',
+  default: [{ FileContent: '', FileName: '' }],
+});
+
+// The parsed English file of the last successful load.
+export const langKey = atom({
+  key: 'langKey',
+  default: [''],
+});
+
+// The text of the home view's folder input; every call uses it.
+export const folderPath = atom({
+  key: 'folderPath',
+  default: '',
+});
+
+// Why the last load failed ({ path, reason }), or null once a load succeeds.
+export const loadError = atom({
+  key: 'loadError',
+  default: null,
+});
+
+// The host's answer to the last write, shown for a few seconds: { id, text, kind }.
+export const toastMessage = atom({
+  key: 'toastMessage',
+  default: null,
+});

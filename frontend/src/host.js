@@ -1,0 +1,32 @@
+// Thin calls to the host's bound methods. The shell publishes them under
+// window.keldrane.App; each returns a promise with the method's decoded result.
+// Arguments are passed on exactly as given.
+
+function call(method, args) {
+  try {
+    return window.keldrane.App[method](...args);
+  } catch (error) {
+    // Outside the shell (no binding) the call fails like a rejected one.
+    return Promise.reject(error);
+  }
+}
+
+export function addFolderHandler(folderPath) {
+  return call('AddFolderHandler', [folderPath]);
+}
+
+export function addSingleTranslationHandler(translation, filePath, key) {
+  return call('AddSingleTranslationHandler', [translation, filePath, key]);
+}
+
+export function addTranslationHandler(cells, folderPath, key) {
+  return call('AddTranslationHandler', [cells, folderPath, key]);
+}
+
+// The text of a rejection: the host rejects with its error text.
+export function rejectionText(reason) {
+  if (typeof reason === 'string') return reason;
+  if (reason instanceof Error) return reason.message;
+  if (reason && typeof reason.message === 'string') return reason.message;
+  return String(reason);
+}
