@@ -1,0 +1,115 @@
+#include "functions/folder.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "functions/unique_fd.hpp"
+
+namespace functions {
+namespace {
+
+using types::Error;
+
+constexpr std::string_view kExportDefault = "export default";
+
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+// The dated line on standard error that goes with every failed load.
+Error Logged(Error error) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local {};
+  ::localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y/%m/%d %H:%M:%S ", &local);
+  const std::string line = stamp + error.text + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+  return error;
+}
+
+types::Result<std::vector<std::string>> ListNames(const std::string& path) {
+  // Non-blocking, so that a pipe given as the folder fails at once instead of waiting.
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) return std::unexpected(Error::System("open", path, errno));
+  std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd.get()));
+  if (!dir) return std::unexpected(Error::System("readdir", path, errno));
+  static_cast<void>(fd.release());
+
+  std::vector<std::string> names;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir.get());
+    if (entry == nullptr) {
+      if (errno != 0) return std::unexpected(Error::System("readdir", path, errno));
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    names.emplace_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+types::Result<std::string> ReadEntry(const std::string& path) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) {
+    const int error = errno;
+    // A socket cannot be opened at all; like a pipe or a device it has nothing to give.
+    struct stat st {};
+    if (error == ENXIO && ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) return std::string();
+    return std::unexpected(Error::System("open", path, error));
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return std::unexpected(Error::System("stat", path, errno));
+  std::string text;
+  if (st.st_size > 0) {
+    text.resize(static_cast<std::size_t>(st.st_size));
+    ssize_t got;
+    do {
+      got = ::read(fd.get(), text.data(), text.size());
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+      if (errno != EAGAIN) return std::unexpected(Error::System("read", path, errno));
+      got = 0;  // a pipe or device with nothing waiting
+    }
+    text.resize(static_cast<std::size_t>(got));
+  }
+  if (const auto at = text.find(kExportDefault); at != std::string::npos) {
+    text.erase(at, kExportDefault.size());
+  }
+  return text;
+}
+
+}  // namespace
+
+types::Result<std::vector<types::Lang>> OpenFolder(const std::string& path) {
+  auto names = ListNames(path);
+  if (!names) return std::unexpected(Logged(std::move(names.error())));
+  std::vector<types::Lang> langs;
+  langs.reserve(names->size());
+  for (std::string& name : *names) {
+    auto text = ReadFile(path + "/" + name);
+    if (!text) return std::unexpected(text.error());
+    langs.push_back(types::Lang{std::move(name), std::move(*text)});
+  }
+  return langs;
+}
+
+types::Result<std::string> ReadFile(const std::string& path) {
+  auto text = ReadEntry(path);
+  if (!text) return std::unexpected(Logged(std::move(text.error())));
+  return text;
+}
+
+}  // namespace functions
