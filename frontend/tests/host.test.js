@@ -1,0 +1,38 @@
+import { describe, expect, it, vi } from 'vitest';
+import {
+  addFolderHandler,
+  addSingleTranslationHandler,
+  addTranslationHandler,
+  rejectionText,
+} from '../src/host.js';
+
+describe('host calls', () => {
+  it.each([
+    ['AddFolderHandler', addFolderHandler, [' /tmp/lang/ ']],
+    ['AddSingleTranslationHandler', addSingleTranslationHandler, ['Hallo\tWelt ', '/tmp/lang/de_DE.js', 'title']],
+    ['AddTranslationHandler', addTranslationHandler, ['Hello\tHallo\tBonjour', '/tmp/lang', 'greeting']],
+  ])('%s gets its arguments unchanged and its promise is returned as is', (method, call, args) => {
+    const answer = Promise.resolve('answer');
+    const App = { [method]: vi.fn(() => answer) };
+    window.keldrane = { App };
+
+    expect(call(...args)).toBe(answer);
+    expect(App[method]).toHaveBeenCalledTimes(1);
+    expect(App[method]).toHaveBeenCalledWith(...args);
+  });
+
+  it('turns a missing binding into a rejected promise', async () => {
+    await expect(addFolderHandler('/tmp/lang')).rejects.toBeInstanceOf(TypeError);
+  });
+});
+
+describe('rejectionText', () => {
+  it.each([
+    ['a text', 'open /x: no such file or directory', 'open /x: no such file or directory'],
+    ['an Error', new Error('read /x/sub: is a directory'), 'read /x/sub: is a directory'],
+    ['an object with a message', { message: 'error parsing arguments: bad' }, 'error parsing arguments: bad'],
+    ['anything else', 42, '42'],
+  ])('reads %s', (_, reason, expected) => {
+    expect(rejectionText(reason)).toBe(expected);
+  });
+});
