@@ -1,0 +1,57 @@
+#pragma once
+// The host side of page-script calls: which methods exist, what a call message looks like,
+// how its arguments are checked, and how a result travels back.
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "shell/shell.hpp"
+
+namespace shell {
+
+// One call as the page's channel sends it: {"token", "id", "method", "args"}.
+struct Call {
+  std::int64_t id = 0;
+  std::string method;  // the full name, "Object.Method"
+  nlohmann::json args;
+};
+
+// Reads one message from the page. An error means the message must be dropped unanswered:
+// it is not the channel's JSON, or it does not carry the page's `token`.
+std::expected<Call, std::string> DecodeMessage(std::string_view message, std::string_view token);
+
+// The texts a method receives: `args` must be an array of exactly `arity` JSON strings or
+// nulls (a null is the empty text). The error is the rejection the page sees.
+std::expected<std::vector<std::string>, std::string> DecodeArguments(std::string_view full_name, std::size_t arity,
+                                                                     const nlohmann::json& args);
+
+// A call ready to run: the method's function and its decoded texts.
+struct Invocation {
+  decltype(Method::call) call;
+  std::vector<std::string> args;
+};
+
+class Binding {
+ public:
+  // Fails when a name is not a script identifier or a method is bound twice.
+  static std::expected<Binding, std::string> Create(const std::vector<BoundObject>& objects);
+
+  // Full names in the order they were bound.
+  std::vector<std::string> Names() const;
+
+  // Finds the method and decodes the arguments; the error is the rejection the page sees.
+  std::expected<Invocation, std::string> Prepare(const Call& call) const;
+
+ private:
+  struct Entry {
+    std::string full_name;
+    Method method;
+  };
+  std::vector<Entry> entries_;
+};
+
+}  // namespace shell

@@ -1,0 +1,125 @@
+#include "shell/runtime_script.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+namespace shell {
+namespace {
+
+using nlohmann::json;
+
+TEST(NewToken, IsFreshEachTime) {
+  const auto a = NewToken();
+  const auto b = NewToken();
+  EXPECT_EQ(a.size(), 32u);
+  EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_NE(a, b);
+}
+
+struct PipeCloser {
+  void operator()(std::FILE* pipe) const { pclose(pipe); }
+};
+
+// Runs a script under Node with a stand-in for the web view's message handler and returns
+// what it printed. The scripts are plain browser script, so Node runs them as the page would.
+std::string RunInNode(const std::string& body) {
+  const auto path = std::filesystem::temp_directory_path() / ("runtime_script_test_" + std::to_string(getpid()) + ".js");
+  std::ofstream(path) << "const window = globalThis;\n"
+                         "const posted = [];\n"
+                         "window.webkit = { messageHandlers: { keldrane: { postMessage: (m) => posted.push(m) } } };\n"
+                      << body;
+  std::unique_ptr<std::FILE, PipeCloser> pipe(popen(("node " + path.string() + " 2>&1").c_str(), "r"));
+  std::string out;
+  std::array<char, 4096> chunk{};
+  while (pipe && std::fgets(chunk.data(), chunk.size(), pipe.get()) != nullptr) out += chunk.data();
+  pipe.reset();
+  std::filesystem::remove(path);
+  return out;
+}
+
+class RuntimeScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("node --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
+  }
+};
+
+TEST_F(RuntimeScriptTest, CallsTravelWithTheTokenAndSettleByTheirIds) {
+  const std::string token = "0123456789abcdef0123456789abcdef";
+  const auto out = RunInNode(MessageChannelScript(token) + "\n" +
+                             RuntimeScript({"App.AddFolderHandler", "App.DowloadConfigHandler", "Tool.Ping"}) + R"js(
+(async () => {
+  const first = window.keldrane.App.AddFolderHandler("/tmp/lang", undefined, null);
+  const second = window.keldrane.App.DowloadConfigHandler();
+  const third = window.keldrane.Tool.Ping(1);
+  const fourth = window.keldrane.Tool.Ping();
+  // Settled out of order, as tasks finish.
+  )js" + SettleScript(3, std::unexpected(std::string("error parsing arguments: no"))) +
+                             SettleScript(2, std::string(R"("File \u00e9")")) +
+                             SettleScript(1, std::string(R"([{"FileName":"en_US.js","FileContent":"{}"}])")) +
+                             SettleScript(4, std::string("{not json")) +
+                             SettleScript(99, std::string("null")) + R"js(
+  const outcome = (p) => p.then((value) => ({ value }), (error) => ({ error }));
+  console.log(JSON.stringify({
+    objects: Object.keys(window.keldrane),
+    app: Object.keys(window.keldrane.App),
+    posted: posted.map((m) => JSON.parse(m)),
+    results: await Promise.all([first, second, third, fourth].map(outcome)),
+  }));
+})();
+)js");
+  const auto printed = json::parse(out, nullptr, false);
+  ASSERT_FALSE(printed.is_discarded()) << out;
+  EXPECT_EQ(printed["objects"], json::array({"App", "Tool"}));
+  EXPECT_EQ(printed["app"], json::array({"AddFolderHandler", "DowloadConfigHandler"}));
+  EXPECT_EQ(printed["posted"], json::parse(R"([
+    {"token":"0123456789abcdef0123456789abcdef","id":1,"method":"App.AddFolderHandler","args":["/tmp/lang",null,null]},
+    {"token":"0123456789abcdef0123456789abcdef","id":2,"method":"App.DowloadConfigHandler","args":[]},
+    {"token":"0123456789abcdef0123456789abcdef","id":3,"method":"Tool.Ping","args":[1]},
+    {"token":"0123456789abcdef0123456789abcdef","id":4,"method":"Tool.Ping","args":[]}
+  ])"));
+  EXPECT_EQ(printed["results"][0], json::parse(R"({"value":[{"FileName":"en_US.js","FileContent":"{}"}]})"));
+  EXPECT_EQ(printed["results"][1], json::parse(R"({"value":"File \u00e9"})"));
+  EXPECT_EQ(printed["results"][2], json::parse(R"({"error":"error parsing arguments: no"})"));
+  EXPECT_TRUE(printed["results"][3]["error"].get<std::string>().starts_with("error decoding result: ")) << out;
+}
+
+TEST_F(RuntimeScriptTest, PageCodeCannotReplaceTheBinding) {
+  const auto out = RunInNode(MessageChannelScript("t") + "\n" + RuntimeScript({"App.Go"}) + R"js(
+const channel = window.__keldraneChannel;
+const root = window.keldrane;
+const app = window.keldrane.App;
+const go = window.keldrane.App.Go;
+const settle = channel.settle;
+const attempts = [
+  () => { window.keldrane = {}; },
+  () => { window.keldrane.App = {}; },
+  () => { window.keldrane.App.Go = () => 0; },
+  () => { window.__keldraneChannel = {}; },
+  () => { window.__keldraneChannel.settle = () => {}; },
+  () => { delete window.keldrane; },
+];
+for (const attempt of attempts) { try { attempt(); } catch {} }
+console.log(JSON.stringify([window.__keldraneChannel === channel, window.keldrane === root,
+  window.keldrane.App === app, window.keldrane.App.Go === go, channel.settle === settle]));
+)js");
+  EXPECT_EQ(json::parse(out, nullptr, false), json::array({true, true, true, true, true})) << out;
+}
+
+TEST(SettleScript, CarriesTextsThatCouldBreakTheScript) {
+  const auto script = SettleScript(1, std::string("\"</script>\\u2028'\""));
+  EXPECT_EQ(script, R"(window.__keldraneChannel.settle(1, null, "\"</script>\\u2028'\"");)");
+  EXPECT_EQ(SettleScript(2, std::unexpected(std::string("bad \xff byte"))),
+            "window.__keldraneChannel.settle(2, \"bad \xef\xbf\xbd byte\", null);");
+}
+
+}  // namespace
+}  // namespace shell
