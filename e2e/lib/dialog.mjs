@@ -1,0 +1,47 @@
+// The native confirmation dialog: a real toolkit window above the main one. It is found by
+// its title among the visible windows and answered with real key events, as a user would.
+import { sleep } from './processes.mjs';
+
+export const CONFIRM_TITLE = 'Do you want to add this translation?';
+
+const regexEscape = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+export const CONFIRM_WINDOW = `^${regexEscape(CONFIRM_TITLE)}$`;
+
+// Waits for the confirmation dialog and checks its title. Answers its window id.
+export async function waitConfirmation(j, { timeoutMs = 30000 } = {}) {
+  const ids = await j.x.waitWindows(CONFIRM_WINDOW, { timeoutMs });
+  if (ids.length !== 1) throw new Error(`expected one confirmation dialog, found windows ${ids.join(', ')}`);
+  const [id] = ids;
+  const name = await j.x.windowName(id);
+  if (name !== CONFIRM_TITLE) throw new Error(`the dialog's title reads ${JSON.stringify(name)}`);
+  return id;
+}
+
+export async function confirmationShown(j) {
+  return (await j.x.visibleWindows(CONFIRM_WINDOW)).length > 0;
+}
+
+async function waitClosed(j, id, timeoutMs = 15000) {
+  const deadline = Date.now() + timeoutMs;
+  while (await j.x.isViewable(id)) {
+    if (Date.now() > deadline) throw new Error(`the confirmation dialog ${id} is still open`);
+    await sleep(50);
+  }
+}
+
+// "YES" is the default button: Return answers it.
+export async function answerYes(j, id) {
+  await j.x.focusAndType(id, 'Return');
+  await waitClosed(j, id);
+}
+
+// "NO": the keyboard focus moves from the default "YES" to "NO", which the space bar presses.
+export async function answerNo(j, id) {
+  await j.x.focusAndType(id, 'Tab', 'space');
+  await waitClosed(j, id);
+}
+
+// Escape answers nothing: the dialog stays open.
+export async function pressEscape(j, id) {
+  await j.x.focusAndType(id, 'Escape');
+}
