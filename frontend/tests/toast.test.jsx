@@ -1,0 +1,74 @@
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { RecoilRoot } from 'recoil';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import Toast, { TOAST_MILLISECONDS, toastKind, useShowToast } from '../src/toast.jsx';
+
+describe('toastKind', () => {
+  it.each([
+    ['Your translations have been added to all the files.', 'success'],
+    ['Enter your translations here 👇', 'info'],
+    ['Error opening dialog', 'error'],
+    ['Error reading config file', 'error'],
+    ['Error adding translation to de_DE', 'error'],
+    ['Error adding translation to /lang/de_DE.js', 'error'],
+    ['error in lower case', 'info'],
+    ['Your translations have been added', 'info'],
+  ])('%j is %s', (text, kind) => {
+    expect(toastKind(text)).toBe(kind);
+  });
+});
+
+function Sender() {
+  const show = useShowToast();
+  return (
+    <>
+      <button onClick={() => show('Your translations have been added to all the files.')}>first</button>
+      <button onClick={() => show('Error opening dialog')}>second</button>
+      <button onClick={() => show('')}>empty</button>
+    </>
+  );
+}
+
+describe('toast', () => {
+  beforeEach(() => {
+    vi.useFakeTimers();
+    render(
+      <RecoilRoot>
+        <Sender />
+        <Toast />
+      </RecoilRoot>,
+    );
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+  });
+
+  it('shows a message for a few seconds, then hides it', () => {
+    fireEvent.click(screen.getByText('first'));
+    expect(screen.getByRole('status')).toHaveTextContent('Your translations have been added to all the files.');
+
+    act(() => vi.advanceTimersByTime(TOAST_MILLISECONDS - 1));
+    expect(screen.getByRole('status')).toBeInTheDocument();
+    act(() => vi.advanceTimersByTime(1));
+    expect(screen.queryByRole('status')).toBeNull();
+  });
+
+  it('lets a newer message replace the shown one and gives it its full time', () => {
+    fireEvent.click(screen.getByText('first'));
+    act(() => vi.advanceTimersByTime(TOAST_MILLISECONDS - 100));
+    fireEvent.click(screen.getByText('second'));
+
+    expect(screen.getAllByRole('status')).toHaveLength(1);
+    expect(screen.getByRole('status')).toHaveTextContent('Error opening dialog');
+    expect(screen.getByRole('status')).toHaveClass('alert-error');
+    act(() => vi.advanceTimersByTime(TOAST_MILLISECONDS - 1));
+    expect(screen.getByRole('status')).toHaveTextContent('Error opening dialog');
+    act(() => vi.advanceTimersByTime(1));
+    expect(screen.queryByRole('status')).toBeNull();
+  });
+
+  it('shows nothing for an empty text', () => {
+    fireEvent.click(screen.getByText('empty'));
+    expect(screen.queryByRole('status')).toBeNull();
+  });
+});
