@@ -1,6 +1,11 @@
 import { Link } from 'react-router-dom';
 import { useRecoilState, useSetRecoilState } from 'recoil';
-import { folderPath as folderPathAtom, langFile as langFileAtom, langKey as langKeyAtom, loadError as loadErrorAtom } from './atoms.js';
+import {
+  folderPath as folderPathAtom,
+  langFile as langFileAtom,
+  langKey as langKeyAtom,
+  loadError as loadErrorAtom,
+} from './atoms.js';
 import { addFolderHandler, rejectionText } from './host.js';
 import { ENGLISH_FILE, getEnglishContent, lastSegment, parseKeys } from './lang.js';
 import KeyTable from './KeyTable.jsx';
