@@ -70,6 +70,7 @@ journey('04-add-for-all', async (j) => {
   assert.equal(after['de_DE.js'].toString('utf8'), lineAfterFirst(before['de_DE.js'], "new_key:'Es ist neu',"));
   assert.equal(after['fr_FR.js'].toString('utf8'), lineAfterFirst(before['fr_FR.js'], "new_key:'C\\'est nouveau',"));
   // The table shows the new key once the folder is loaded again.
+  await page.waitToastsGone();
   await (await page.button('Add Folder')).click();
   const table = await page.waitTable((t) => t.rows.some((r) => r.key === 'new_key'), 'the new key in the table');
   assert.deepEqual(table.rows.find((r) => r.key === 'new_key').marks, [TICK, TICK, TICK]);

@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { journey } from '../lib/journey.mjs';
 import { FIVE_KEY_ENGLISH, writeFolder } from '../lib/fixtures.mjs';
-import { groupAlive } from '../lib/processes.mjs';
+import { processAlive } from '../lib/processes.mjs';
 
 const GERMAN = ['export default {', "greeting:'Hallo',", '}', ''].join('\n');
 
@@ -23,7 +23,7 @@ journey('05-load-errors', async (j) => {
   await page.loadFolder(missing);
   const text = await page.waitLoadError((t) => t.includes(missing));
   assert.match(text, /no such file or directory/, text);
-  assert.ok(groupAlive(appPid), 'the app ended after a failed load');
+  assert.ok(processAlive(appPid), 'the app ended after a failed load');
   // The last good table stays.
   assert.deepEqual((await page.readTable()).headers, ['', 'KEY', 'de_DE.js', 'en_US.js']);
 
@@ -34,7 +34,7 @@ journey('05-load-errors', async (j) => {
   const subText = await page.waitLoadError((t) => t.includes(withSub) && !t.includes(missing));
   assert.match(subText, /is a directory/, subText);
   assert.ok(subText.includes('nested'), `the alert does not name the subfolder: ${subText}`);
-  assert.ok(groupAlive(appPid), 'the app ended after a failed load');
+  assert.ok(processAlive(appPid), 'the app ended after a failed load');
   assert.deepEqual((await page.readTable()).headers, ['', 'KEY', 'de_DE.js', 'en_US.js']);
 
   // The next good load works and clears the alert.

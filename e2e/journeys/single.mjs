@@ -26,10 +26,12 @@ async function openGap(j) {
   await (await page.cell('farewell', 'de_DE.js')).click();
   await driver.wait(() => page.pageDialogOpen(), 10000, 'the translation dialog did not open');
   const dialog = await page.pageDialog();
-  const dialogText = await dialog.getText();
-  assert.match(dialogText, /^farewell\n/, 'the dialog names the key first');
-  assert.ok(dialogText.includes('Would you like to provide a translation for this key in the de_DE.js file ?'), dialogText);
-  assert.ok(dialogText.includes('English Translation is: Goodbye'), dialogText);
+  assert.equal(await dialog.findElement({ css: 'h3' }).getText(), 'farewell', 'the dialog names the key');
+  const paragraphs = await Promise.all((await dialog.findElements({ css: 'p' })).map((p) => p.getText()));
+  assert.deepEqual(paragraphs, [
+    'Would you like to provide a translation for this key in the de_DE.js file ?',
+    'English Translation is: Goodbye',
+  ]);
 
   const input = await dialog.findElement({ css: 'input[type="text"]' });
   await page.typeInto(input, TYPED);

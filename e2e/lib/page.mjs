@@ -36,6 +36,7 @@ export function page(driver) {
     },
 
     async loadFolder(path) {
+      await self.waitToastsGone();
       await self.typeInto(await driver.findElement(FOLDER_INPUT), path);
       await (await self.button('Add Folder')).click();
     },
@@ -148,6 +149,16 @@ export function page(driver) {
         throw new Error(`no ${kind} toast as expected within ${timeoutMs} ms; notices: ${JSON.stringify(seen)}`, { cause: error });
       }
       return seen;
+    },
+
+    // Toasts sit above the page for a few seconds and may cover a control; a user waits
+    // for them to go before clicking there.
+    async waitToastsGone(timeoutMs = 30000) {
+      await driver.wait(
+        async () => (await driver.findElements(By.css('.toast'))).length === 0,
+        timeoutMs,
+        'a toast stayed on the page',
+      );
     },
 
     // The error alert below the folder field, once it shows a text that satisfies `match`.

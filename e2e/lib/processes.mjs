@@ -106,6 +106,16 @@ export function groupMembers(pgid) {
   return members;
 }
 
+export function processAlive(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    const state = stat.slice(stat.lastIndexOf(')') + 2).split(' ')[0];
+    return state !== 'Z' && state !== 'X';
+  } catch {
+    return false;
+  }
+}
+
 export function groupAlive(pgid) {
   return groupMembers(pgid).length > 0;
 }
