@@ -6,7 +6,7 @@ import { By, until } from 'selenium-webdriver';
 import { journey } from '../lib/journey.mjs';
 import { FIVE_KEY_ENGLISH, snapshot, writeFolder } from '../lib/fixtures.mjs';
 import { CELLS_INPUT, KEY_INPUT, SUCCESS_TEXT, TICK } from '../lib/page.mjs';
-import { answerYes, waitConfirmation } from '../lib/dialog.mjs';
+import { answerYes, checkDialogTexts, waitConfirmation } from '../lib/dialog.mjs';
 
 const GERMAN = ['export default {', "greeting:'Hallo',", '}', ''].join('\n');
 const FRENCH = ['export default {', "greeting:'Bonjour',", '}', ''].join('\n');
@@ -49,7 +49,7 @@ journey('04-add-for-all', async (j) => {
   writeFileSync(join(j.home, 'Add-translations-config', 'user_config.json'), CONFIG);
 
   const complete = writeFolder(j.path('site', 'locales'), { 'en_US.js': FIVE_KEY_ENGLISH, 'de_DE.js': GERMAN, 'fr_FR.js': FRENCH });
-  const app = await j.openApp();
+  const app = await j.openApp({ accessibility: true });
   const { page, driver } = app;
   await page.loadFolder(complete);
   await page.waitColumns(['de_DE.js', 'en_US.js', 'fr_FR.js']);
@@ -61,6 +61,7 @@ journey('04-add-for-all', async (j) => {
   const heading = await driver.findElement(By.css('h2')).getText();
   assert.equal(heading, `Add new translation to: ${basename(complete)}`);
   await j.screenshot('-dialog');
+  await checkDialogTexts(j, 'all your translation will be added to your files');
   assert.deepEqual(snapshot(complete), before, 'a file changed before the dialog was answered');
   await answerYes(j, dialog);
   await page.waitToast('success', (text) => text === SUCCESS_TEXT);

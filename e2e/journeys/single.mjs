@@ -5,7 +5,7 @@ import { join } from 'node:path';
 import { journey } from '../lib/journey.mjs';
 import { FIVE_KEY_ENGLISH, snapshot, writeFolder } from '../lib/fixtures.mjs';
 import { CROSS, DECLINED_TEXT, SUCCESS_TEXT, TICK } from '../lib/page.mjs';
-import { answerNo, answerYes, confirmationShown, pressEscape, waitConfirmation } from '../lib/dialog.mjs';
+import { answerNo, answerYes, checkDialogTexts, confirmationShown, pressEscape, waitConfirmation } from '../lib/dialog.mjs';
 import { sleep } from '../lib/processes.mjs';
 
 const GERMAN = ['export default {', "greeting:'Hallo',", "title:'Titel',", "'home.title':'Startseite',", '}', ''].join('\n');
@@ -14,9 +14,9 @@ const FRENCH = ['export default {', "greeting:'Bonjour',", "farewell:'Au revoir'
 const TYPED = "Tschüss, don't go";
 const WRITTEN = "farewell:'Tschüss, don\\'t go',";
 
-async function openGap(j) {
+async function openGap(j, { accessibility = false } = {}) {
   const folder = writeFolder(j.path('locales'), { 'en_US.js': FIVE_KEY_ENGLISH, 'de_DE.js': GERMAN, 'fr_FR.js': FRENCH });
-  const app = await j.openApp();
+  const app = await j.openApp({ accessibility });
   const { page, driver } = app;
   await page.loadFolder(folder);
   await page.waitColumns(['de_DE.js', 'en_US.js', 'fr_FR.js']);
@@ -42,9 +42,11 @@ async function openGap(j) {
 }
 
 journey('02-add-one-yes', async (j) => {
-  const { app, folder, before, id } = await openGap(j);
+  const { app, folder, before, id } = await openGap(j, { accessibility: true });
   const { page } = app;
   await j.screenshot('-dialog');
+  // A single translation asks with the title alone.
+  await checkDialogTexts(j, null);
   // The page waits for the answer: nothing is written while the dialog is open.
   assert.deepEqual(snapshot(folder), before, 'a file changed before the dialog was answered');
 

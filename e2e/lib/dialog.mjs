@@ -45,3 +45,15 @@ export async function answerNo(j, id) {
 export async function pressEscape(j, id) {
   await j.x.focusAndType(id, 'Escape');
 }
+
+// Checks the texts inside the open confirmation dialog through the accessibility tree:
+// the title as its main text, the message (if any) below it, and the buttons NO and YES,
+// YES at the right.
+export async function checkDialogTexts(j, message) {
+  const dialogs = await j.dialogTexts();
+  const expected = { labels: message ? [CONFIRM_TITLE, message] : [CONFIRM_TITLE], buttons: ['NO', 'YES'] };
+  const shown = dialogs.map(({ labels, buttons }) => ({ labels: labels.filter((l) => l !== ''), buttons }));
+  if (JSON.stringify(shown) !== JSON.stringify([expected])) {
+    throw new Error(`the confirmation dialog shows ${JSON.stringify(dialogs)}; expected ${JSON.stringify([expected])}`);
+  }
+}

@@ -6,6 +6,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, realpathSync, rmSync 
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { dialogTexts, startSessionBus } from './a11y.mjs';
 import { openSession, startDriver } from './driver.mjs';
 import { commandLine, groupMembers, sleep, startGroup } from './processes.mjs';
 import { page } from './page.mjs';
@@ -73,7 +74,7 @@ class Journey {
     return join(this.root, ...parts);
   }
 
-  env({ home = this.home, automation = true } = {}) {
+  env({ home = this.home, automation = true, bus = null } = {}) {
     const runtime = this.dir('runtime');
     const env = {
       PATH: process.env.PATH ?? '/usr/bin:/bin',
@@ -88,6 +89,11 @@ class Journey {
       NO_AT_BRIDGE: '1',
       WEBKIT_DISABLE_COMPOSITING_MODE: '1',
     };
+    if (bus) {
+      // With a session bus the toolkit exposes its widgets to the accessibility tree.
+      delete env.NO_AT_BRIDGE;
+      env.DBUS_SESSION_BUS_ADDRESS = bus.address;
+    }
     if (home === undefined) delete env.HOME;
     if (automation) env.KELDRANE_AUTOMATION = '1';
     return env;
@@ -100,10 +106,18 @@ class Journey {
 
   // Starts a driver with this journey's environment and opens a session: the driver
   // launches the app, whose web view the session then drives. Answers once the home view shows.
-  async openApp({ home = this.home } = {}) {
+  // With `accessibility`, the app also gets a session bus, so that dialogTexts() can read
+  // its native dialogs (this slows big pages down; only the journeys that need it ask).
+  async openApp({ home = this.home, accessibility = false } = {}) {
     if (!existsSync(BINARY)) throw new Error(`no app binary at ${BINARY} (set KELDRANE_BINARY)`);
     const logPath = this.logPath('driver');
-    const driverProcess = await startDriver({ env: this.env({ home }), logPath });
+    let bus = null;
+    if (accessibility) {
+      bus = await startSessionBus({ env: this.env(), logPath: this.logPath('bus') });
+      this.apps.push({ direct: bus });
+      this.bus = bus;
+    }
+    const driverProcess = await startDriver({ env: this.env({ home, bus }), logPath });
     const app = { driverProcess, logPath, driver: null, page: null };
     this.apps.push(app);
     app.driver = await within(openSession(driverProcess.url, realpathSync(BINARY)), 90000, 'opening a session');
@@ -148,6 +162,12 @@ class Journey {
     return handle;
   }
 
+  // The texts of the app's visible native dialogs (needs openApp({ accessibility: true })).
+  async dialogTexts() {
+    if (!this.bus) throw new Error('no accessibility: open the app with { accessibility: true }');
+    return dialogTexts(this.env({ bus: this.bus }), 'keldrane');
+  }
+
   async screenshot(suffix = '') {
     const path = join(OUTPUT, `${this.name}${suffix}.png`);
     await screenshotScreen(this.display, path);
@@ -158,7 +178,7 @@ class Journey {
   logTail(lines = 40) {
     const tails = [];
     for (let i = 1; i <= this.launches; i++) {
-      for (const what of ['driver', 'app']) {
+      for (const what of ['driver', 'app', 'bus']) {
         const path = join(LOGS, `${this.name}-${i}-${what}.log`);
         if (!existsSync(path)) continue;
         const text = readFileSync(path, 'utf8').split('\n').slice(-lines).join('\n');
