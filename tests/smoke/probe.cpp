@@ -1,0 +1,103 @@
+// A stand-in application for the smoke tests: the real shell with a page and bound methods
+// of its own, which report what the page sees on standard output, one line each.
+#include <atomic>
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "shell/shell.hpp"
+
+namespace {
+
+constexpr std::string_view kIndex = R"html(<!DOCTYPE html>
+<html>
+  <head><title>Probe</title></head>
+  <body style="background:#1b2636;color:white">
+    <input id="field" autofocus>
+    <script>
+      const report = (line) => window.keldrane.Probe.Report(String(line));
+      document.getElementById("field").addEventListener("input", (e) => report("typed: " + e.target.value));
+      (async () => {
+        await report("loaded " + location.href);
+        // Calls that break the rules are rejected before any method runs.
+        for (const bad of [[], [42], ["a", "b"]]) {
+          await window.keldrane.Probe.Report(...bad).then(
+            () => report("resolved"), (error) => report("rejected: " + error));
+        }
+        // The router's history moves stay in our origin, and the bridge keeps working there.
+        history.pushState({}, "", "/add-translation/x");
+        await report("pushed " + location.href);
+        history.back();
+        await new Promise((resolve) => addEventListener("popstate", resolve, { once: true }));
+        await report("back " + location.href);
+        if ((await window.keldrane.Probe.Mode()) === "dialog") {
+          const answer = await window.keldrane.Probe.Ask("Probe question", "Press a key");
+          await report("answer: " + JSON.stringify(answer));
+        }
+      })();
+    </script>
+  </body>
+</html>
+)html";
+
+std::span<const unsigned char> Bytes(std::string_view text) {
+  return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+}
+
+const shell::PageFile kPages[] = {{"probe/index.html", Bytes(kIndex)}};
+
+std::atomic<shell::Context*> context{nullptr};
+std::mutex output;
+
+void Print(const std::string& line) {
+  std::lock_guard lock(output);
+  std::cout << line << std::endl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // What the page does after its checks: "dialog" asks a question, anything else waits.
+  const std::string mode = argc > 1 ? argv[1] : "";
+  shell::Settings settings{
+      .title = "Keldrane",
+      .width = 800,
+      .height = 600,
+      .maximised = false,
+      .background = {27, 38, 54, 255},
+      .pages = kPages,
+      .on_startup =
+          [](shell::Context* started) {
+            context.store(started);
+            context.notify_all();
+          },
+      .bind = {{"Probe",
+                {{"Report", 1,
+                  [](const std::vector<std::string>& args) -> std::expected<std::string, std::string> {
+                    Print(args[0]);
+                    return "null";
+                  }},
+                 {"Mode", 0,
+                  [&mode](const std::vector<std::string>&) -> std::expected<std::string, std::string> {
+                    return nlohmann::json(mode).dump();
+                  }},
+                 {"Ask", 2,
+                  [](const std::vector<std::string>& args) -> std::expected<std::string, std::string> {
+                    context.wait(nullptr);
+                    auto answer = shell::MessageDialog(
+                        context.load(), {.title = args[0], .message = args[1], .buttons = {"YES", "NO"},
+                                         .default_button = "YES", .cancel_button = ""});
+                    if (!answer) return std::unexpected(answer.error());
+                    return nlohmann::json(*answer).dump();
+                  }}}}},
+  };
+  if (auto ran = shell::Run(settings); !ran) {
+    std::cerr << "Error: " << ran.error() << "\n";
+    return 1;
+  }
+  return 0;
+}
