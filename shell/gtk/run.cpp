@@ -65,6 +65,9 @@ std::expected<void, std::string> Run(const Settings& settings) {
   if (automated) gtk::AllowAutomation(web_context.get(), view.get());
 
   const auto window = gtk::CreateMainWindow(settings, view.get(), quit);
+  // The view asks to close (a driver ending its session, or window.close()): the app never
+  // stays running without its page.
+  g_signal_connect_swapped(view.get(), "close", G_CALLBACK(g_main_loop_quit), loop.get());
   const auto dialogs = std::make_shared<gtk::Dialogs>(GTK_WINDOW(window.get()));
   const auto context = std::make_shared<Context>(dialogs);
   const auto bridge = std::make_shared<gtk::Bridge>(std::move(*binding), token, context);
