@@ -46,7 +46,11 @@ journey('06-first-start', async (j) => {
   const file = join(folder, 'user_config.json');
 
   const first = await j.openApp();
-  await waitFor(() => existsSync(file) && statSync(file).size === 191, 20000, 'no 191-byte configuration file');
+  await waitFor(() => existsSync(file) && statSync(file).size === 191, 20000, 'no 191-byte configuration file')
+    .catch((error) => {
+      const size = existsSync(file) ? statSync(file).size : 'missing';
+      throw new Error(`${error.message} (the file: ${size})`);
+    });
   assert.ok(statSync(folder).isDirectory());
   const bytes = readFileSync(file);
   assert.equal(bytes.length, 191);
