@@ -28,6 +28,13 @@ constexpr std::string_view kIndex = R"html(<!DOCTYPE html>
           await window.keldrane.Probe.Report(...bad).then(
             () => report("resolved"), (error) => report("rejected: " + error));
         }
+        // Each call runs at once on its own task and settles when it finishes: Hold waits
+        // until Release has run, so Release settles first.
+        const order = [];
+        const held = window.keldrane.Probe.Hold().then(() => order.push("hold"));
+        const released = window.keldrane.Probe.Release().then(() => order.push("release"));
+        await Promise.all([held, released]);
+        await report("order " + order.join(","));
         // The router's history moves stay in our origin, and the bridge keeps working there.
         history.pushState({}, "", "/add-translation/x");
         await report("pushed " + location.href);
@@ -51,6 +58,7 @@ std::span<const unsigned char> Bytes(std::string_view text) {
 const shell::PageFile kPages[] = {{"probe/index.html", Bytes(kIndex)}};
 
 std::atomic<shell::Context*> context{nullptr};
+std::atomic<bool> released{false};
 std::mutex output;
 
 void Print(const std::string& line) {
@@ -62,6 +70,7 @@ void Print(const std::string& line) {
 
 int main(int argc, char** argv) {
   // What the page does after its checks: "dialog" asks a question, anything else waits.
+  // "no-pages" starts without a page tree, which must not get as far as a window.
   const std::string mode = argc > 1 ? argv[1] : "";
   shell::Settings settings{
       .title = "Keldrane",
@@ -69,7 +78,7 @@ int main(int argc, char** argv) {
       .height = 600,
       .maximised = false,
       .background = {27, 38, 54, 255},
-      .pages = kPages,
+      .pages = mode == "no-pages" ? shell::PageTree{} : shell::PageTree{kPages},
       .on_startup =
           [](shell::Context* started) {
             context.store(started);
@@ -79,6 +88,17 @@ int main(int argc, char** argv) {
                 {{"Report", 1,
                   [](const std::vector<std::string>& args) -> std::expected<std::string, std::string> {
                     Print(args[0]);
+                    return "null";
+                  }},
+                 {"Hold", 0,
+                  [](const std::vector<std::string>&) -> std::expected<std::string, std::string> {
+                    released.wait(false);
+                    return "null";
+                  }},
+                 {"Release", 0,
+                  [](const std::vector<std::string>&) -> std::expected<std::string, std::string> {
+                    released.store(true);
+                    released.notify_all();
                     return "null";
                   }},
                  {"Mode", 0,

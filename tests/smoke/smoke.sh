@@ -124,6 +124,7 @@ case $check in
       "rejected: error parsing arguments: received 0 arguments to method 'Probe.Report', expected 1"
       "rejected: error parsing arguments: json: cannot unmarshal number into argument 1 of type string"
       "rejected: error parsing arguments: received 2 arguments to method 'Probe.Report', expected 1"
+      "order release,hold"
       "pushed keldrane://app/add-translation/x"
       "back keldrane://app/"
     )
@@ -144,6 +145,13 @@ case $check in
     wait_for 30 "Undo" bash -c "tail -n1 '$work/probe.out' | grep -qxF 'typed: ab'"
     kill -INT "$pid"
     expect_clean_exit "$pid" "the probe"
+
+    # A page tree without an index page ends the start with status 1 and one line.
+    "$probe" no-pages >"$work/no-pages.out" 2>"$work/no-pages.err"
+    status=$?
+    [ "$status" -eq 1 ] || fail "a start without an index page ended with status $status"
+    [ "$(cat "$work/no-pages.err")" = "ERR | cannot start: the page tree holds no index.html" ] ||
+      fail "unexpected standard error without an index page"
     ;;
 
   *) fail "unknown check $check" ;;
