@@ -44,6 +44,9 @@ constexpr std::string_view kIndex = R"html(<!DOCTYPE html>
         if ((await window.keldrane.Probe.Mode()) === "dialog") {
           const answer = await window.keldrane.Probe.Ask("Probe question", "Press a key");
           await report("answer: " + JSON.stringify(answer));
+        } else {
+          // Refused: the page, and its bridge, stay where they are.
+          location.href = "http://example.invalid/elsewhere";
         }
       })();
     </script>

@@ -133,7 +133,10 @@ case $check in
     for line in "${expected[@]:1:3}"; do
       grep -qxF "ERR | ${line#rejected: }" "$work/probe.err" || fail "no log line for: $line"
     done
-    # Typing and the Edit menu's shortcuts reach the page's focused field.
+    wait_for 30 "the refusal to leave our origin" \
+      grep -qxF "ERR | refused to navigate to http://example.invalid/elsewhere" "$work/probe.err"
+    # Typing and the Edit menu's shortcuts reach the page's focused field, which is still
+    # ours: its reports would be dropped from any other origin.
     xdotool windowfocus --sync "$(visible '^Keldrane$' | head -n1)"
     xdotool type ab
     wait_for 30 "typed text" has_line probe "typed: ab"
