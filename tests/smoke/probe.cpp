@@ -28,12 +28,13 @@ constexpr std::string_view kIndex = R"html(<!DOCTYPE html>
           await window.keldrane.Probe.Report(...bad).then(
             () => report("resolved"), (error) => report("rejected: " + error));
         }
-        // Each call runs at once on its own task and settles when it finishes: Hold waits
-        // until Release has run, so Release settles first.
+        // Each call runs at once on its own task and settles when it finishes: while Hold
+        // waits for Release, another call comes back first.
         const order = [];
         const held = window.keldrane.Probe.Hold().then(() => order.push("hold"));
-        const released = window.keldrane.Probe.Release().then(() => order.push("release"));
-        await Promise.all([held, released]);
+        await window.keldrane.Probe.Mode().then(() => order.push("other"));
+        await window.keldrane.Probe.Release();
+        await held;
         await report("order " + order.join(","));
         // The router's history moves stay in our origin, and the bridge keeps working there.
         history.pushState({}, "", "/add-translation/x");
