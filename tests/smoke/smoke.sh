@@ -36,11 +36,28 @@ wait_for() {
   done
 }
 
-# The X server picks a free display itself and writes its number once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-pids+=($!)
-wait_for 30 "the X server" test -s "$work/display"
-export DISPLAY=":$(head -n1 "$work/display")"
+# An X server of our own on a free display. Another server (another test, another user)
+# may take the same number at the same moment; the lock file says whose it is.
+start_x() {
+  local n xpid deadline
+  for n in $(shuf -i 100-899 -n 20); do
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.err" &
+    xpid=$!
+    deadline=$((SECONDS + 30))
+    while kill -0 "$xpid" 2>/dev/null && ((SECONDS < deadline)); do
+      if [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xpid" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then
+        pids+=("$xpid")
+        export DISPLAY=":$n"
+        return 0
+      fi
+      sleep 0.1
+    done
+    kill -KILL "$xpid" 2>/dev/null
+    wait "$xpid" 2>/dev/null
+  done
+  fail "no X server could be started"
+}
+start_x
 export WEBKIT_DISABLE_COMPOSITING_MODE=1  # no GPU here
 export HOME="$work/home"                  # the app writes its configuration below HOME
 mkdir -p "$HOME"
