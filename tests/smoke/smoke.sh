@@ -11,8 +11,13 @@ work=$(mktemp -d "$out/$check.XXXXXX")
 pids=()
 
 cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null; done
+  # Politely first, so the X server removes its lock file and socket.
+  local pid deadline=$((SECONDS + 10))
+  for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do
+    while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null
+  done
   wait 2>/dev/null
 }
 trap cleanup EXIT
@@ -52,7 +57,7 @@ start_x() {
       fi
       sleep 0.1
     done
-    kill -KILL "$xpid" 2>/dev/null
+    kill -TERM "$xpid" 2>/dev/null
     wait "$xpid" 2>/dev/null
   done
   fail "no X server could be started"
