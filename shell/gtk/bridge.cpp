@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "shell/gtk/gobject.hpp"

@@ -24,22 +24,10 @@ GObjectPtr<T> Sink(T* floating) {
   return GObjectPtr<T>(static_cast<T*>(g_object_ref_sink(floating)));
 }
 
-template <typename T>
-GObjectPtr<T> Ref(T* borrowed) {
-  return GObjectPtr<T>(static_cast<T*>(g_object_ref(borrowed)));
-}
-
 struct GFree {
   void operator()(gpointer memory) const { g_free(memory); }
 };
 using GCharPtr = std::unique_ptr<gchar, GFree>;
-
-struct GErrorFree {
-  void operator()(GError* error) const {
-    if (error != nullptr) g_error_free(error);
-  }
-};
-using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
 
 struct GBytesUnref {
   void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }

@@ -135,6 +135,13 @@ case $check in
     wait_for 30 "the dialog to close" bash -c "! xdotool search --onlyvisible --name '^Probe question$'"
     kill -TERM "$pid"
     expect_clean_exit "$pid" "the probe"
+
+    # Quitting while a dialog is open does not wait for an answer.
+    start probe-quit "$probe" dialog
+    pid=$started
+    wait_for 60 "the dialog" visible '^Probe question$'
+    kill -INT "$pid"
+    expect_clean_exit "$pid" "the probe with its dialog open"
     ;;
 
   bridge)
