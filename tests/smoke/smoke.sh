@@ -50,7 +50,7 @@ start_x() {
     xpid=$!
     deadline=$((SECONDS + 30))
     while kill -0 "$xpid" 2>/dev/null && ((SECONDS < deadline)); do
-      if [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xpid" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then
+      if [ "$({ tr -d ' \n' <"/tmp/.X$n-lock"; } 2>/dev/null)" = "$xpid" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then
         pids+=("$xpid")
         export DISPLAY=":$n"
         return 0
