@@ -30,7 +30,8 @@ export function useShowToast() {
   };
 }
 
-// Drawn above the routes, so a message outlives the move back to the home view.
+// Drawn above the routes, so a message outlives the move back to the home view. It sits in
+// the bottom corner and lets clicks through, so it never hides the folder input's button.
 export default function Toast() {
   const [toast, setToast] = useRecoilState(toastMessage);
 
@@ -44,7 +45,7 @@ export default function Toast() {
 
   if (!toast) return null;
   return (
-    <div className="toast toast-top toast-end">
+    <div className="toast toast-bottom toast-end mb-12 pointer-events-none">
       <div role="status" className={alertClass[toast.kind]}>
         <span>{toast.text}</span>
       </div>
