@@ -1,11 +1,13 @@
 // Loading a folder shows every English key against every file: ticks where a file's text
 // holds the key, crosses where it does not.
 import assert from 'node:assert/strict';
-import { journey } from '../lib/journey.mjs';
+import { join } from 'node:path';
+import { journey, REPO } from '../lib/journey.mjs';
 import { copyFolder, expectedTable, writeFolder } from '../lib/fixtures.mjs';
 import { CROSS, TICK } from '../lib/page.mjs';
 
-const REAL_DRIFT = '/work/shared/corpus/real-drift';
+// The shared corpus sits beside the repository, in development and in CI alike.
+const REAL_DRIFT = join(REPO, '..', 'shared', 'corpus', 'real-drift');
 
 // Four files with gaps. Names whose byte order differs from both a locale's order and a
 // case-blind one (En_AU.js sorts first by bytes only); English keys that are not in
