@@ -1,6 +1,7 @@
 # The two entry points: `make run` and `make test`. Both install what is missing first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 
 .PHONY: deps build run test test-host test-page test-e2e bench clean
 
