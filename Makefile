@@ -18,5 +18,9 @@ run: build
 test: build
 	@bash scripts/test.sh $(BUILD)
 
+# Loads generated folders of three sizes in the real window and prints where the time goes.
+bench: build
+	@cd bench && KELDRANE_BINARY="$(CURDIR)/$(BUILD)/keldrane" node run.mjs $(BENCH_ARGS)
+
 clean:
 	rm -rf $(BUILD) frontend/dist

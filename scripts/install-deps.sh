@@ -43,3 +43,10 @@ if [ -f "$root/e2e/package-lock.json" ]; then
     cp "$root/e2e/package-lock.json" "$stamp"
   fi
 fi
+if [ -f "$root/bench/package-lock.json" ]; then
+  stamp="$root/bench/node_modules/.lock-stamp"
+  if [ ! -f "$stamp" ] || ! cmp -s "$root/bench/package-lock.json" "$stamp"; then
+    (cd "$root/bench" && npm ci --no-audit --no-fund)
+    cp "$root/bench/package-lock.json" "$stamp"
+  fi
+fi

@@ -1,0 +1,114 @@
+// What the benchmark does in the page: type the folder into the home view and press
+// "Add Folder" as a user would, then read the page's own User Timing measures of that load.
+import { By, Key, until } from 'selenium-webdriver';
+
+export const MEASURES = {
+  load: 'keldrane:load',
+  host: 'keldrane:host AddFolderHandler',
+  transfer: 'keldrane:transfer AddFolderHandler',
+  parse: 'keldrane:parse',
+  presence: 'keldrane:presence',
+  draw: 'keldrane:draw',
+};
+
+const FOLDER_INPUT = By.css('input[placeholder="Type here the folder path"]');
+const ADD_FOLDER = By.xpath('//button[normalize-space(.)="Add Folder"]');
+
+export async function waitHome(driver, timeoutMs = 60000) {
+  await driver.wait(until.elementLocated(FOLDER_INPUT), timeoutMs, 'the home view did not show its folder field');
+}
+
+// A fresh page: no table, nothing left of the previous load in the page's heap.
+export async function reload(driver) {
+  await driver.navigate().refresh();
+  await waitHome(driver);
+}
+
+export async function typeFolder(driver, path) {
+  const input = await driver.findElement(FOLDER_INPUT);
+  await input.click();
+  await input.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
+  await input.sendKeys(path);
+  const value = await input.getAttribute('value');
+  if (value !== path) throw new Error(`the folder field holds ${JSON.stringify(value)} after typing ${JSON.stringify(path)}`);
+}
+
+// Clears the page's marks and measures, and starts a 16 ms ticker whose longest gap between
+// two ticks is the longest time the page's main thread could not answer. The press itself is
+// noted too, so that a build that does not record the load yet still gets a figure.
+export async function prepare(driver) {
+  await driver.executeScript(() => {
+    performance.clearMarks();
+    performance.clearMeasures();
+    const bench = { last: performance.now(), maxGap: 0, pressedAt: null, paintedAt: null };
+    if (window.__bench) clearInterval(window.__bench.timer);
+    window.__bench = bench;
+    bench.timer = setInterval(() => {
+      const now = performance.now();
+      bench.maxGap = Math.max(bench.maxGap, now - bench.last);
+      bench.last = now;
+    }, 16);
+    const onClick = (event) => {
+      if (event.target.closest?.('button')?.textContent.trim() === 'Add Folder') {
+        bench.pressedAt = performance.now();
+        window.removeEventListener('click', onClick, true);
+      }
+    };
+    window.addEventListener('click', onClick, true);
+  });
+}
+
+export async function press(driver) {
+  await (await driver.findElement(ADD_FOLDER)).click();
+}
+
+// Waits for a new `keldrane:load` measure. Without one (a build that does not record it),
+// waits for a table with one column per file and notes the frame after it.
+export async function waitLoaded(driver, columns, timeoutMs) {
+  const outcome = await driver.executeAsyncScript(
+    (loadName, headerCount, timeout, done) => {
+      const bench = window.__bench;
+      const started = performance.now();
+      let seenTable = false;
+      const check = () => {
+        if (performance.getEntriesByName(loadName, 'measure').length > 0) return done({ ok: true });
+        const alert = document.querySelector('.alert-error');
+        if (alert) return done({ ok: false, reason: `the page says: ${alert.textContent}` });
+        const header = document.querySelector('table thead tr');
+        if (!seenTable && header && header.children.length === headerCount) {
+          seenTable = true;
+          requestAnimationFrame(() => requestAnimationFrame(() => {
+            bench.paintedAt = performance.now();
+          }));
+        }
+        // Once the table has painted, give the page a moment to record the load after all.
+        if (bench.paintedAt !== null && performance.now() - bench.paintedAt > 1000) return done({ ok: true });
+        if (performance.now() - started > timeout) return done({ ok: false, reason: `no table within ${timeout} ms` });
+        setTimeout(check, 10);
+      };
+      check();
+    },
+    MEASURES.load,
+    columns + 2,
+    timeoutMs,
+  );
+  if (!outcome.ok) throw new Error(outcome.reason);
+}
+
+// The latest duration of each measure (null where the build records none), the page's
+// longest stall, and the press-to-painted time seen from outside for builds without the load.
+export async function collect(driver) {
+  return driver.executeScript((names) => {
+    const bench = window.__bench;
+    clearInterval(bench.timer);
+    const now = performance.now();
+    const result = {};
+    for (const [field, name] of Object.entries(names)) {
+      const entries = performance.getEntriesByName(name, 'measure');
+      result[field] = entries.length > 0 ? entries[entries.length - 1].duration : null;
+    }
+    result.maxGap = Math.max(bench.maxGap, now - bench.last);
+    result.seenLoad = bench.pressedAt !== null && bench.paintedAt !== null ? bench.paintedAt - bench.pressedAt : null;
+    return result;
+  }, MEASURES);
+}
