@@ -69,7 +69,9 @@ codes.forEach((code, index) => {
   const lines = ['export default {'];
   keys.forEach((key, k) => {
     if (gappy && random() < (code === 'en_US' ? 0.002 : 0.02)) return;
-    lines.push(member(key, `${pick(phrases)} ${k}`));
+    // Real texts run from a word to a sentence; about 500 KB a file at 10,000 keys.
+    const extra = random() < 0.6 ? ` ${pick(phrases)}` : '';
+    lines.push(member(key, `${pick(phrases)} ${k}${extra}`));
   });
   lines.push('}');
   writeFileSync(join(folder, `${code}.js`), lines.join('\n') + '\n');
