@@ -10,10 +10,9 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startXvfb } from './lib/display.mjs';
 import { openApp } from './lib/driver.mjs';
-import { sampleTree } from './lib/memory.mjs';
+import { sampleApp } from './lib/sampler.mjs';
 import { MEASURES, prepare, press, reload, typeFolder, waitHome, waitLoaded, collect } from './lib/page.mjs';
 import { englishKeys, timePlainTest } from './lib/plain.mjs';
-import { commandName, processTree } from './lib/processes.mjs';
 import { formatTable, median, ms, sizeLabel, verdict } from './lib/report.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -91,12 +90,13 @@ async function benchSize(size, { binary, display, root, runs }) {
     const { driver } = app;
     await waitHome(driver);
     const measured = [];
-    let peak = { rssMB: 0, pssMB: 0, samples: 0 };
+    let peak = { rssMB: 0, pssMB: 0, samples: 0, perRun: [] };
+    let processes = [];
     for (let run = 0; run < runs; run++) {
       if (run > 0) await reload(driver);
       await typeFolder(driver, folder);
       await prepare(driver);
-      const sampler = sampleTree(app.pid);
+      const sampler = sampleApp(app.pid);
       await press(driver);
       let memory;
       try {
@@ -104,24 +104,26 @@ async function benchSize(size, { binary, display, root, runs }) {
       } finally {
         memory = sampler.stop();
       }
-      const figures = await collect(driver);
+      const figures = { ...(await collect(driver)), uiBusy: memory.uiBusyMs, webBusy: memory.webBusyMs };
+      processes = memory.processes;
       peak = {
         rssMB: Math.max(peak.rssMB, memory.rssMB),
         pssMB: Math.max(peak.pssMB, memory.pssMB),
         samples: peak.samples + memory.samples,
+        perRun: [...peak.perRun, memory.pssMB],
       };
       if (run > 0) measured.push(figures);
       log(`  ${label} run ${run + 1}/${runs}${run === 0 ? ' (warm-up)' : ''}: ` +
         Object.keys(MEASURES).map((k) => `${k} ${ms(figures[k])}`).join(', ') +
-        `; seen ${ms(figures.seenLoad)}; stall ${ms(figures.maxGap)}; PSS ${memory.pssMB.toFixed(0)} MB, RSS ${memory.rssMB.toFixed(0)} MB`);
+        `; seen ${ms(figures.seenLoad)}; page stall ${ms(figures.maxGap)}; ` +
+        `main threads busy: app ${ms(memory.uiBusyMs)}, web ${ms(memory.webBusyMs)}; PSS ${memory.pssMB.toFixed(0)} MB, RSS ${memory.rssMB.toFixed(0)} MB`);
     }
-    const processes = processTree(app.pid).map(commandName);
 
     await reload(driver);
     log(`  ${label}: timing the plain substring test`);
     const plain = await timePlainTest(driver, folder, englishKeys(folder), { byteBudget: PLAIN_BYTE_BUDGET });
     const result = { size, peak, plain, processes };
-    for (const field of [...Object.keys(MEASURES), 'maxGap', 'seenLoad']) {
+    for (const field of [...Object.keys(MEASURES), 'maxGap', 'seenLoad', 'uiBusy', 'webBusy']) {
       result[field] = median(measured.map((m) => m[field]));
     }
     result.runs = measured.length;
@@ -133,7 +135,7 @@ async function benchSize(size, { binary, display, root, runs }) {
 
 function report(results) {
   const header = ['size (L x K)', 'load', 'host', 'transfer', 'parse', 'presence', 'draw', 'peak MB',
-    'plain test', 'plain/presence', 'longest stall'];
+    'plain test', 'plain/presence', 'page stall', 'window busy'];
   const notes = new Set();
   const rows = results.map((r) => {
     let load = ms(r.load);
@@ -148,19 +150,22 @@ function report(results) {
     }
     const ratio = r.presence ? `${(r.plain.ms / r.presence).toFixed(0)}x` : 'n/a';
     return [sizeLabel(r.size), load, ms(r.host), ms(r.transfer), ms(r.parse), ms(r.presence), ms(r.draw),
-      r.peak.pssMB.toFixed(0), plain, ratio, ms(r.maxGap)];
+      r.peak.pssMB.toFixed(0), plain, ratio, ms(r.maxGap), ms(r.uiBusy)];
   });
   const lines = ['', formatTable(header, rows), ''];
   lines.push('Medians of the measured runs (the first run of each size is a warm-up). peak MB: the highest');
   lines.push('sum of proportional set sizes (PSS) of the app and its web and network processes, sampled');
-  lines.push('every 20 ms during the loads. longest stall: the longest gap of a 16 ms ticker in the page');
-  lines.push('between the press and the painted table. n/a: the build records no such measure.');
+  lines.push('every 20 ms during the loads. page stall: the longest gap of a 16 ms ticker in the page');
+  lines.push('between the press and the painted table. window busy: the longest stretch in which the');
+  lines.push("app's main thread (the window's) never waited for input. n/a: the build records no such measure.");
   for (const note of notes) lines.push(note);
   lines.push('', 'Details:');
   for (const r of results) {
     const p = r.plain;
-    lines.push(`  ${sizeLabel(r.size)}: ${r.runs} measured runs; peak RSS sum ${r.peak.rssMB.toFixed(0)} MB ` +
-      `(${r.peak.samples} samples over ${r.processes.join(', ')}); plain test: ` +
+    lines.push(`  ${sizeLabel(r.size)}: ${r.runs} measured runs; peak PSS per run ` +
+      `${r.peak.perRun.map((v) => v.toFixed(0)).join(', ')} MB, peak RSS sum ${r.peak.rssMB.toFixed(0)} MB ` +
+      `(${r.peak.samples} samples over ${r.processes.join(', ')}); web process main thread busy at most ` +
+      `${ms(r.webBusy)}; plain test: ` +
       (p.extrapolated ? `${p.sampled} of ${p.keys} keys x ${p.files} files took ${ms(p.measuredMs)}` :
         `${p.keys} keys x ${p.files} files`));
   }
@@ -175,7 +180,9 @@ function report(results) {
       const ratio = r.presence ? r.plain.ms / r.presence : null;
       checks.push(verdict('plain/presence', ratio, t.ratio, { atLeast: true, show: (v) => `${v.toFixed(0)}x` }));
     }
-    if (r.size.keys >= 100000) checks.push(`longest stall of the page during the load: ${ms(r.maxGap)}`);
+    if (r.size.keys >= 100000) {
+      checks.push(`answering input: page stalled at most ${ms(r.maxGap)}, window busy at most ${ms(r.uiBusy)}`);
+    }
     if (checks.length) lines.push(`  ${sizeLabel(r.size)}: ${checks.join('; ')}`);
   }
   return lines.join('\n');
