@@ -1,3 +1,4 @@
+import { useLayoutEffect, useRef } from 'react';
 import { Link } from 'react-router-dom';
 import { useRecoilState, useSetRecoilState } from 'recoil';
 import {
@@ -5,9 +6,12 @@ import {
   langFile as langFileAtom,
   langKey as langKeyAtom,
   loadError as loadErrorAtom,
+  presence as presenceAtom,
 } from './atoms.js';
 import { addFolderHandler, rejectionText } from './host.js';
-import { ENGLISH_FILE, getEnglishContent, lastSegment, parseKeys } from './lang.js';
+import { lastSegment } from './lang.js';
+import { readRecords } from './load.js';
+import { afterNextPaint, measure, now } from './timing.js';
 import KeyTable from './KeyTable.jsx';
 
 export default function HomeView() {
@@ -16,33 +20,61 @@ export default function HomeView() {
   const [folderPath, setFolderPath] = useRecoilState(folderPathAtom);
   const [loadError, setLoadError] = useRecoilState(loadErrorAtom);
 
+  const setPresence = useSetRecoilState(presenceAtom);
+
+  // Answers are applied as if in the order they arrived, although a large folder finishes its
+  // reading later than a small one that arrived after it: a reading is dropped once a later
+  // one has been shown, and shown without clearing the alert of a later failure.
+  const order = useRef({ arrived: 0, shown: 0, failed: 0 });
+  // The load whose table is about to be drawn: its times, for the measures once painted.
+  const drawing = useRef(null);
+
   // Reads the folder in the input; a failed load keeps the table of the last
   // good one and says why it failed.
   const loadFolder = () => {
     const path = folderPath;
+    const pressed = now();
+    const fail = (ticket, reason) => {
+      order.current.failed = Math.max(order.current.failed, ticket);
+      if (ticket > order.current.shown) setLoadError({ path, reason });
+    };
     return addFolderHandler(path).then(
-      (records) => {
-        let english;
-        try {
-          english = getEnglishContent(records);
-        } catch (error) {
-          setLoadError({ path, reason: error.message });
-          return;
-        }
-        let keys;
-        try {
-          keys = parseKeys(english);
-        } catch (error) {
-          setLoadError({ path, reason: `${ENGLISH_FILE} could not be read: ${error.message}` });
-          return;
-        }
-        setLangKey(keys);
-        setLangFile(records);
-        setLoadError(null);
-      },
-      (reason) => setLoadError({ path, reason: rejectionText(reason) }),
+      (records) =>
+        new Promise((resolve) => {
+          const ticket = ++order.current.arrived;
+          readRecords(records, {
+            stale: () => ticket < order.current.shown,
+            done: (outcome) => {
+              resolve();
+              if (outcome.reason !== undefined) {
+                fail(ticket, outcome.reason);
+                return;
+              }
+              if (ticket < order.current.shown) return;
+              order.current.shown = ticket;
+              drawing.current = { records, pressed, committing: now() };
+              setLangKey(outcome.keys);
+              setLangFile(records);
+              setPresence(outcome.presence);
+              if (order.current.failed < ticket) setLoadError(null);
+            },
+          });
+        }),
+      (reason) => fail(++order.current.arrived, rejectionText(reason)),
     );
   };
+
+  // The table of a load is in the DOM now; once it is on screen, the load is done.
+  useLayoutEffect(() => {
+    const load = drawing.current;
+    if (!load || load.records !== langFile) return;
+    drawing.current = null;
+    afterNextPaint(() => {
+      const painted = now();
+      measure('keldrane:draw', load.committing, painted);
+      measure('keldrane:load', load.pressed, painted);
+    });
+  }, [langFile]);
 
   return (
     <div id="App">

@@ -29,3 +29,11 @@ export const toastMessage = atom({
   key: 'toastMessage',
   default: null,
 });
+
+// Which keys each file of the last successful load holds, computed once per load:
+// { records, keys, byName } where byName maps a FileName to a Uint8Array over the key rows
+// (1 for a file whose text contains the row's key), for the first record of that name.
+export const presence = atom({
+  key: 'presence',
+  default: null,
+});

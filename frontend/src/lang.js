@@ -1,4 +1,5 @@
 import JSON5 from 'json5';
+import { quickParse } from './quickParse.js';
 
 export const ENGLISH_FILE = 'en_US.js';
 
@@ -17,9 +18,16 @@ export function fileHasKey(records, fileName, key) {
   return record !== undefined && record.FileContent.includes(key);
 }
 
-// The key object: JSON5's reading of the English text.
+// The key object: JSON5's reading of the English text. The quick reader takes the usual
+// shape of a language file and gives the same object; anything else goes to JSON5 itself.
 export function parseKeys(englishText) {
-  return JSON5.parse(englishText);
+  const quick = quickParse(englishText);
+  return quick !== undefined ? quick : JSON5.parse(englishText);
+}
+
+// The rows of the key table: the key object's members in its own order.
+export function keyRows(keys) {
+  return keys === null || keys === undefined ? [] : Object.entries(keys);
 }
 
 // The part of a path after its last "/", or the whole text without one.

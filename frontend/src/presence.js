@@ -19,36 +19,111 @@ function grown(array, size) {
 }
 
 // The automaton for `keys` (a list of strings; repeats and empty keys allowed).
+export function buildMatcher(keys) {
+  const steps = matcherSteps(keys);
+  for (;;) {
+    const step = steps.next();
+    if (step.done) return step.value;
+  }
+}
+
+// Work between two pauses of the stepwise build and scan: small enough that a caller which
+// yields to the event loop at every pause keeps the page answering input.
+const KEYS_PER_STEP = 4096;
+const CELLS_PER_STEP = 1 << 18;
+const UNITS_PER_STEP = 1 << 18;
+
+// The build of `buildMatcher`, pausing (yielding) between pieces of work; the matcher is the
+// generator's return value.
 //
 // The table is indexed by row offsets rather than node numbers (a node's row starts at
-// node * width), so one step is a single load: `state = next[state + column[unit]]`. A step
-// into a node where some key ends is stored negated (`~offset`), so the scan tests only the
-// sign in its hot loop and leaves it only when a key may have been found.
-export function buildMatcher(keys) {
+// node * width), so one step of the scan is a single load: `state = next[state + column[unit]]`.
+// A step into a node where some key ends is stored negated (`~offset`), so the scan tests only
+// the sign in its hot loop and leaves it only when a key may have been found.
+export function* matcherSteps(keys) {
   const keyCount = keys.length;
 
   // Code units that occur in some key get a column; every other unit is column 0, whose steps
   // always lead back to the root.
   const column = new Uint16Array(65536);
   let width = 1;
-  for (let k = 0; k < keyCount; k++) {
+  for (let k = 0; k < keyCount; k += KEYS_PER_STEP) {
+    width = assignColumns(keys, k, Math.min(keyCount, k + KEYS_PER_STEP), column, width);
+    yield;
+  }
+
+  // The trie, in node numbers for now: child[node * width + column], 0 for none yet.
+  const trie = {
+    width,
+    column,
+    nodes: 1,
+    child: new Int32Array(1024 * width),
+    terminal: new Int32Array(1024).fill(NONE), // the first key that ends at the node
+    repeats: [], // index, node, index, node, ...: keys that repeat an earlier key
+    empties: [],
+  };
+  for (let k = 0; k < keyCount; k += KEYS_PER_STEP) {
+    insertKeys(trie, keys, k, Math.min(keyCount, k + KEYS_PER_STEP));
+    yield;
+  }
+  const { nodes, repeats, empties } = trie;
+  const terminal = trie.terminal.subarray(0, nodes);
+
+  // Breadth first: failure links, then every missing step filled with the failure's step, so
+  // the scan never follows a failure link. `output` is the nearest node on the failure chain
+  // (itself included) where a key ends; `chain` the next such node further up.
+  const table = new Int32Array(nodes * width);
+  table.set(trie.child.subarray(0, nodes * width));
+  trie.child = null;
+  const links = {
+    table,
+    width,
+    terminal,
+    fail: new Int32Array(nodes),
+    output: new Int32Array(nodes).fill(NONE),
+    queue: new Int32Array(nodes),
+    head: 0,
+    tail: 0,
+  };
+  for (let c = 1; c < width; c++) if (table[c] !== 0) links.queue[links.tail++] = table[c];
+  const nodesPerStep = Math.max(1, Math.floor(CELLS_PER_STEP / width));
+  while (linkNodes(links, nodesPerStep)) yield;
+  const { fail, output } = links;
+
+  const chain = new Int32Array(nodes).fill(NONE);
+  let accepting = 0; // nodes where a key ends: a text holds every key once all are seen
+  for (let node = 1; node < nodes; node++) {
+    if (output[node] !== NONE) chain[node] = output[fail[output[node]]];
+    if (terminal[node] !== NONE) accepting++;
+  }
+
+  // Node numbers to row offsets, negated where a key may end.
+  for (let at = 0; at < table.length; at += CELLS_PER_STEP) {
+    toOffsets(table, output, width, at, Math.min(table.length, at + CELLS_PER_STEP));
+    yield;
+  }
+
+  return { keyCount, nodes, width, accepting, column, table, terminal, output, chain, repeats, empties };
+}
+
+function assignColumns(keys, from, to, column, width) {
+  for (let k = from; k < to; k++) {
     const key = keys[k];
     for (let i = 0; i < key.length; i++) {
       const unit = key.charCodeAt(i);
       if (column[unit] === 0) column[unit] = width++;
     }
   }
+  return width;
+}
 
-  // The trie, in node numbers for now: child[node * width + column], 0 for none yet.
-  let child = new Int32Array(1024 * width);
-  let terminal = new Int32Array(1024).fill(NONE); // the first key that ends at the node
-  const repeats = []; // index, node, index, node, ...: keys that repeat an earlier key
-  const empties = [];
-  let nodes = 1;
-  for (let k = 0; k < keyCount; k++) {
+function insertKeys(trie, keys, from, to) {
+  const { width, column } = trie;
+  let { child, terminal, nodes } = trie;
+  for (let k = from; k < to; k++) {
     const key = keys[k];
     if (key.length === 0) {
-      empties.push(k);
+      trie.empties.push(k);
       continue;
     }
     let node = 0;
@@ -68,22 +143,20 @@ export function buildMatcher(keys) {
       node = next;
     }
     if (terminal[node] === NONE) terminal[node] = k;
-    else repeats.push(k, node);
+    else trie.repeats.push(k, node);
   }
+  trie.child = child;
+  trie.terminal = terminal;
+  trie.nodes = nodes;
+}
 
-  // Breadth first: failure links, then every missing step filled with the failure's step, so
-  // the scan never follows a failure link. `output` is the nearest node on the failure chain
-  // (itself included) where a key ends; `chain` the next such node further up.
-  const table = new Int32Array(nodes * width);
-  table.set(child.subarray(0, nodes * width));
-  child = null;
-  const fail = new Int32Array(nodes);
-  const output = new Int32Array(nodes).fill(NONE);
-  const queue = new Int32Array(nodes);
-  let head = 0;
-  let tail = 0;
-  for (let c = 1; c < width; c++) if (table[c] !== 0) queue[tail++] = table[c];
-  while (head < tail) {
+// Links up to `count` nodes off the queue; answers whether any are left.
+function linkNodes(links, count) {
+  const { table, width, terminal, fail, output, queue } = links;
+  let { head, tail } = links;
+  const stop = Math.min(links.tail, head + count);
+  // Children join the queue behind the nodes of this step, so `stop` is fixed up front.
+  while (head < stop) {
     const node = queue[head++];
     const f = fail[node];
     output[node] = terminal[node] !== NONE ? node : output[f];
@@ -99,32 +172,16 @@ export function buildMatcher(keys) {
       }
     }
   }
-  const chain = new Int32Array(nodes).fill(NONE);
-  let accepting = 0; // nodes where a key ends: found them all, and a text holds every key
-  for (let node = 1; node < nodes; node++) {
-    if (output[node] !== NONE) chain[node] = output[fail[output[node]]];
-    if (terminal[node] !== NONE) accepting++;
-  }
+  links.head = head;
+  links.tail = tail;
+  return head < tail;
+}
 
-  // Node numbers to row offsets, negated where a key may end.
-  for (let at = 0; at < table.length; at++) {
+function toOffsets(table, output, width, from, to) {
+  for (let at = from; at < to; at++) {
     const node = table[at];
     table[at] = output[node] !== NONE ? ~(node * width) : node * width;
   }
-
-  return {
-    keyCount,
-    nodes,
-    width,
-    accepting,
-    column,
-    table,
-    terminal: terminal.subarray(0, nodes),
-    output,
-    chain,
-    repeats,
-    empties,
-  };
 }
 
 // A scan of one text that can be done in pieces: `presenceScan(matcher)`, then
@@ -178,4 +235,21 @@ export function presenceIn(matcher, text) {
   const scan = presenceScan(matcher);
   scanPart(scan, text, 0, text.length);
   return scanResult(scan);
+}
+
+// Presence of `keys` in each of `texts`, pausing (yielding) between pieces of work: the return
+// value holds one Uint8Array per text, 1 at index i when that text contains keys[i].
+export function* presenceSteps(keys, texts) {
+  const matcher = yield* matcherSteps(keys);
+  const answers = [];
+  for (const text of texts) {
+    const scan = presenceScan(matcher);
+    for (let from = 0; from < text.length; from += UNITS_PER_STEP) {
+      const done = scanPart(scan, text, from, Math.min(text.length, from + UNITS_PER_STEP));
+      yield;
+      if (done) break;
+    }
+    answers.push(scanResult(scan));
+  }
+  return answers;
 }
