@@ -81,7 +81,7 @@ shell::BoundObject App::Bind() {
                [this](const Args& a) -> Answer {
                  auto langs = AddFolderHandler(a[0]);
                  if (!langs) return std::unexpected(langs.error().text);
-                 return types::ToJson(*langs).dump();
+                 return types::ToJsonText(*langs);
                }},
               {"AddTranslationHandler", 3,
                [this, text](const Args& a) { return text(AddTranslationHandler(a[0], a[1], a[2])); }},

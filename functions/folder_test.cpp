@@ -7,6 +7,7 @@
 #include <regex>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "functions/test_support.hpp"
 
@@ -39,7 +40,7 @@ TEST(OpenFolderTest, EmptyFolderGivesEmptyList) {
   auto loaded = functions::OpenFolder(dir.path());
   ASSERT_TRUE(loaded.has_value()) << loaded.error().text;
   EXPECT_TRUE(loaded->empty());
-  EXPECT_TRUE(types::ToJson(*loaded).is_null());
+  EXPECT_EQ(types::ToJsonText(*loaded), "null");
 }
 
 TEST(OpenFolderTest, EveryEntrySortedByteByByte) {
@@ -185,7 +186,7 @@ TEST(OpenFolderCorpusTest, LoadsARealLanguageFolder) {
     EXPECT_TRUE(lang.FileContent.starts_with(" {")) << lang.FileName;
     EXPECT_EQ(lang.FileContent.find("export default"), std::string::npos) << lang.FileName;
   }
-  EXPECT_TRUE(types::ToJson(*loaded).is_array());
+  EXPECT_TRUE(nlohmann::json::parse(types::ToJsonText(*loaded)).is_array());
 }
 
 }  // namespace

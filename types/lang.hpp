@@ -2,8 +2,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace types {
 
 // One language file as the host returns it. Both fields are bytes as read.
@@ -12,8 +10,10 @@ struct Lang {
   std::string FileContent;
 };
 
-// The page's form: an array of {"FileName","FileContent"} objects in that order, null when
-// empty; bytes that are not valid UTF-8 become U+FFFD, one per byte.
-nlohmann::ordered_json ToJson(const std::vector<Lang>& langs);
+// The page's form as JSON text: an array of {"FileName","FileContent"} objects in that order,
+// null when empty; bytes that are not valid UTF-8 become U+FFFD, one per byte. Written in one
+// pass straight from the bytes: a whole folder runs to tens of megabytes, and a JSON tree of
+// it would cost several times the writing itself.
+std::string ToJsonText(const std::vector<Lang>& langs);
 
 }  // namespace types

@@ -5,13 +5,12 @@
 namespace types {
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-// Length of the well-formed sequence starting at `at`, or 0 when there is none. The ranges
-// for the second byte follow the Unicode table of well-formed byte sequences.
-std::size_t SequenceLength(std::string_view bytes, std::size_t at) {
+}  // namespace
+
+// The ranges for the second byte follow the Unicode table of well-formed byte sequences.
+std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t at) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[at + i]); };
   const std::size_t left = bytes.size() - at;
   const unsigned char lead = byte(0);
@@ -39,16 +38,14 @@ std::size_t SequenceLength(std::string_view bytes, std::size_t at) {
   return length;
 }
 
-}  // namespace
-
 std::string ToValidUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   std::size_t at = 0;
   while (at < bytes.size()) {
-    const std::size_t length = SequenceLength(bytes, at);
+    const std::size_t length = Utf8SequenceLength(bytes, at);
     if (length == 0) {
-      out.append(kReplacement);
+      out.append(kReplacementCharacter);
       ++at;
     } else {
       out.append(bytes.substr(at, length));

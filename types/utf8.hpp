@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,5 +9,11 @@ namespace types {
 // U+FFFD, one replacement per such byte. Overlong forms, surrogates and code points above
 // U+10FFFF are not well formed.
 std::string ToValidUtf8(std::string_view bytes);
+
+// Length of the well-formed UTF-8 sequence that starts at `at` (1 for an ASCII byte), or 0
+// when the byte there does not start one.
+std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t at);
+
+inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
 }  // namespace types
