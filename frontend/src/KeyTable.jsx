@@ -1,7 +1,7 @@
 import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useRecoilValue } from 'recoil';
 import { langFile, presence as presenceAtom } from './atoms.js';
-import { englishText, keyRows } from './lang.js';
+import { englishText } from './lang.js';
 import { presenceNow } from './load.js';
 import TranslationModal from './TranslationModal.jsx';
 
@@ -55,12 +55,12 @@ export default function KeyTable({ lang, keys, onAdd }) {
   const loaded = useRecoilValue(presenceAtom);
   const [modalInfo, setModalInfo] = useState(closedDialog);
 
-  const rows = useMemo(() => keyRows(keys), [keys]);
   // The answers of the load; a table shown with other records or keys works them out itself.
   const presence = useMemo(
     () => (loaded && loaded.records === records && loaded.keys === keys ? loaded : presenceNow(records, keys)),
     [loaded, records, keys],
   );
+  const { rows } = presence;
   // Per column of the table, the answers for its file (none for a name no record has).
   const marks = useMemo(() => lang.map((record) => presence.byName.get(record.FileName)), [lang, presence]);
 

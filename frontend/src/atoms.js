@@ -31,7 +31,8 @@ export const toastMessage = atom({
 });
 
 // Which keys each file of the last successful load holds, computed once per load:
-// { records, keys, byName } where byName maps a FileName to a Uint8Array over the key rows
+// { records, keys, rows, byName }: rows are the key object's [key, value] pairs in its order,
+// byName maps a FileName to a Uint8Array over those rows
 // (1 for a file whose text contains the row's key), for the first record of that name.
 export const presence = atom({
   key: 'presence',

@@ -1,5 +1,5 @@
 import JSON5 from 'json5';
-import { quickParse } from './quickParse.js';
+import { quickParseSteps } from './quickParse.js';
 
 export const ENGLISH_FILE = 'en_US.js';
 
@@ -21,7 +21,16 @@ export function fileHasKey(records, fileName, key) {
 // The key object: JSON5's reading of the English text. The quick reader takes the usual
 // shape of a language file and gives the same object; anything else goes to JSON5 itself.
 export function parseKeys(englishText) {
-  const quick = quickParse(englishText);
+  const steps = parseKeysSteps(englishText);
+  for (;;) {
+    const step = steps.next();
+    if (step.done) return step.value;
+  }
+}
+
+// The reading of `parseKeys`, pausing (yielding) now and then on a long file of the usual shape.
+export function* parseKeysSteps(englishText) {
+  const quick = yield* quickParseSteps(englishText);
   return quick !== undefined ? quick : JSON5.parse(englishText);
 }
 

@@ -1,12 +1,12 @@
 // From the records the host answers to what the key table shows: the parsed English file and
 // which file holds which key.
-import { ENGLISH_FILE, getEnglishContent, keyRows, parseKeys } from './lang.js';
+import { ENGLISH_FILE, getEnglishContent, keyRows, parseKeysSteps } from './lang.js';
 import { presenceSteps } from './presence.js';
 import { measure, now } from './timing.js';
 
-// Folders with more text than this (UTF-16 code units over all files) have their presence
-// worked out in slices of a few milliseconds, each in a task of its own, so that the window
-// keeps answering input; smaller ones are done at once, before the call's answer returns.
+// Folders with more text than this (UTF-16 code units over all files) are read in slices of a
+// few milliseconds, each in a task of its own, so that the window keeps answering input;
+// smaller ones are read at once, before the call's answer returns.
 export const SLICE_ABOVE = 1 << 21;
 const SLICE_MS = 10;
 
@@ -25,9 +25,9 @@ function later(run) {
   channel.port2.postMessage(null);
 }
 
-// Runs a generator to its end, pausing at its yields once a slice has taken its share when
+// Runs a generator to its end, pausing at its yields once a slice has taken `sliceMs` when
 // `sliced`, and stopping for good once `stale()` says the answer is no longer wanted.
-function runSteps(steps, sliced, stale, finish) {
+function runSteps(steps, sliced, stale, finish, sliceMs = SLICE_MS) {
   const slice = () => {
     const start = now();
     for (;;) {
@@ -37,7 +37,7 @@ function runSteps(steps, sliced, stale, finish) {
         finish(step.value);
         return;
       }
-      if (sliced && now() - start > SLICE_MS) {
+      if (sliced && now() - start >= sliceMs) {
         later(slice);
         return;
       }
@@ -51,53 +51,57 @@ function firstOfEachName(records) {
   const names = [];
   const texts = [];
   const seen = new Set();
-  let units = 0;
   for (const record of records) {
     if (seen.has(record.FileName)) continue;
     seen.add(record.FileName);
     names.push(record.FileName);
     texts.push(record.FileContent);
-    units += record.FileContent.length;
   }
-  return { names, texts, units };
+  return { names, texts };
 }
 
-// Which keys each file holds, at once: { records, keys, byName } as `readRecords` gives it.
+// Which keys each file holds, at once: { records, keys, rows, byName } as `readRecords` gives it.
 export function presenceNow(records, keys) {
   const { names, texts } = firstOfEachName(records);
+  const rows = keyRows(keys);
   let answers;
-  runSteps(presenceSteps(keyRows(keys).map(([key]) => key), texts), false, () => false, (value) => {
+  runSteps(presenceSteps(rows.map(([key]) => key), texts), false, () => false, (value) => {
     answers = value;
   });
-  return { records, keys, byName: new Map(names.map((name, index) => [name, answers[index]])) };
+  return { records, keys, rows, byName: new Map(names.map((name, index) => [name, answers[index]])) };
 }
 
-// Reads the host's records: calls `done` with { keys, presence } or with { reason } (the text
-// the alert shows). `done` is called before this returns unless the folder is large.
-export function readRecords(records, { done, stale = () => false, sliceAbove = SLICE_ABOVE }) {
+// The whole reading, pausing (yielding) between pieces of work; answers { keys, presence } or
+// { reason }.
+function* readSteps(records) {
   let english;
   try {
     english = getEnglishContent(records);
   } catch (error) {
-    done({ reason: error.message });
-    return;
+    return { reason: error.message };
   }
   let keys;
   const parseStart = now();
   try {
-    keys = parseKeys(english);
+    keys = yield* parseKeysSteps(english);
   } catch (error) {
-    done({ reason: `${ENGLISH_FILE} could not be read: ${error.message}` });
-    return;
+    return { reason: `${ENGLISH_FILE} could not be read: ${error.message}` };
   }
   measure('keldrane:parse', parseStart);
 
-  const { names, texts, units } = firstOfEachName(records);
   const presenceStart = now();
-  const keyNames = keyRows(keys).map(([key]) => key);
-  runSteps(presenceSteps(keyNames, texts), units > sliceAbove, stale, (answers) => {
-    measure('keldrane:presence', presenceStart);
-    const byName = new Map(names.map((name, index) => [name, answers[index]]));
-    done({ keys, presence: { records, keys, byName } });
-  });
+  const { names, texts } = firstOfEachName(records);
+  const rows = keyRows(keys);
+  const answers = yield* presenceSteps(rows.map(([key]) => key), texts);
+  measure('keldrane:presence', presenceStart);
+  const byName = new Map(names.map((name, index) => [name, answers[index]]));
+  return { keys, presence: { records, keys, rows, byName } };
+}
+
+// Reads the host's records: calls `done` with { keys, presence } or with { reason } (the text
+// the alert shows). `done` is called before this returns unless the folder is large.
+export function readRecords(records, { done, stale = () => false, sliceAbove = SLICE_ABOVE, sliceMs = SLICE_MS }) {
+  let units = 0;
+  if (Array.isArray(records)) for (const record of records) units += record.FileContent.length;
+  runSteps(readSteps(records), units > sliceAbove, stale, done, sliceMs);
 }

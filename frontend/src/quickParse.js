@@ -39,8 +39,21 @@ const SIMPLE_ESCAPES = new Map([
 const isIdentifierStart = (c) => (c >= 97 && c <= 122) || (c >= 65 && c <= 90) || c === 95 || c === 36;
 const isIdentifierPart = (c) => isIdentifierStart(c) || (c >= 48 && c <= 57);
 
+// Members read between two pauses of the stepwise reading.
+const MEMBERS_PER_STEP = 2048;
+
 // The parsed object, or undefined when the general reader has to decide.
 export function quickParse(text) {
+  const steps = quickParseSteps(text);
+  for (;;) {
+    const step = steps.next();
+    if (step.done) return step.value;
+  }
+}
+
+// The reading of `quickParse`, pausing (yielding) every few thousand members; the answer is the
+// generator's return value.
+export function* quickParseSteps(text) {
   const n = text.length;
   let i = 0;
 
@@ -104,7 +117,9 @@ export function quickParse(text) {
   const result = {};
   i = skip(i + 1);
   if (i < 0) return undefined;
+  let members = 0;
   while (text.charCodeAt(i) !== CLOSE) {
+    if (++members % MEMBERS_PER_STEP === 0) yield;
     let name;
     const c = text.charCodeAt(i);
     if (c === QUOTE || c === DOUBLE_QUOTE) {
