@@ -29,6 +29,8 @@ const SIZES = [
 // beyond it, it times a sample of the keys.
 const PLAIN_BYTE_BUDGET = 4e9;
 const LOAD_TIMEOUT_MS = 240000;
+// A warm-up slower than this is followed by one measured run only, so the benchmark ends.
+const SLOW_LOAD_MS = 30000;
 
 function options(argv) {
   const chosen = { sizes: SIZES, runs: null };
@@ -94,6 +96,7 @@ async function benchSize(size, { binary, display, root, runs }) {
     let processes = [];
     for (let run = 0; run < runs; run++) {
       if (run > 0) await reload(driver);
+      const started = Date.now();
       await typeFolder(driver, folder);
       await prepare(driver);
       const sampler = sampleApp(app.pid);
@@ -104,7 +107,7 @@ async function benchSize(size, { binary, display, root, runs }) {
       } finally {
         memory = sampler.stop();
       }
-      const figures = { ...(await collect(driver)), uiBusy: memory.uiBusyMs, webBusy: memory.webBusyMs };
+      const figures = { ...(await collect(driver)), uiStall: memory.uiStallMs, webStall: memory.webStallMs };
       processes = memory.processes;
       peak = {
         rssMB: Math.max(peak.rssMB, memory.rssMB),
@@ -113,17 +116,21 @@ async function benchSize(size, { binary, display, root, runs }) {
         perRun: [...peak.perRun, memory.pssMB],
       };
       if (run > 0) measured.push(figures);
+      if (run === 0 && Date.now() - started > SLOW_LOAD_MS && runs > 2) {
+        log(`  ${label}: the warm-up took ${ms(Date.now() - started)}; one measured run only`);
+        runs = 2;
+      }
       log(`  ${label} run ${run + 1}/${runs}${run === 0 ? ' (warm-up)' : ''}: ` +
         Object.keys(MEASURES).map((k) => `${k} ${ms(figures[k])}`).join(', ') +
         `; seen ${ms(figures.seenLoad)}; page stall ${ms(figures.maxGap)}; ` +
-        `main threads busy: app ${ms(memory.uiBusyMs)}, web ${ms(memory.webBusyMs)}; PSS ${memory.pssMB.toFixed(0)} MB, RSS ${memory.rssMB.toFixed(0)} MB`);
+        `main threads stalled: app ${ms(memory.uiStallMs)}, web ${ms(memory.webStallMs)}; PSS ${memory.pssMB.toFixed(0)} MB, RSS ${memory.rssMB.toFixed(0)} MB`);
     }
 
     await reload(driver);
     log(`  ${label}: timing the plain substring test`);
     const plain = await timePlainTest(driver, folder, englishKeys(folder), { byteBudget: PLAIN_BYTE_BUDGET });
     const result = { size, peak, plain, processes };
-    for (const field of [...Object.keys(MEASURES), 'maxGap', 'seenLoad', 'uiBusy', 'webBusy']) {
+    for (const field of [...Object.keys(MEASURES), 'maxGap', 'seenLoad', 'uiStall', 'webStall']) {
       result[field] = median(measured.map((m) => m[field]));
     }
     result.runs = measured.length;
@@ -135,9 +142,13 @@ async function benchSize(size, { binary, display, root, runs }) {
 
 function report(results) {
   const header = ['size (L x K)', 'load', 'host', 'transfer', 'parse', 'presence', 'draw', 'peak MB',
-    'plain test', 'plain/presence', 'page stall', 'window busy'];
+    'plain test', 'plain/presence', 'page stall', 'window stall'];
   const notes = new Set();
   const rows = results.map((r) => {
+    if (r.error) {
+      notes.add(`${sizeLabel(r.size)} failed: ${r.error}`);
+      return [sizeLabel(r.size), 'failed', ...header.slice(2).map(() => '')];
+    }
     let load = ms(r.load);
     if (r.load === null && r.seenLoad !== null) {
       load = `~${ms(r.seenLoad)}`;
@@ -150,28 +161,33 @@ function report(results) {
     }
     const ratio = r.presence ? `${(r.plain.ms / r.presence).toFixed(0)}x` : 'n/a';
     return [sizeLabel(r.size), load, ms(r.host), ms(r.transfer), ms(r.parse), ms(r.presence), ms(r.draw),
-      r.peak.pssMB.toFixed(0), plain, ratio, ms(r.maxGap), ms(r.uiBusy)];
+      r.peak.pssMB.toFixed(0), plain, ratio, ms(r.maxGap), ms(r.uiStall)];
   });
   const lines = ['', formatTable(header, rows), ''];
   lines.push('Medians of the measured runs (the first run of each size is a warm-up). peak MB: the highest');
   lines.push('sum of proportional set sizes (PSS) of the app and its web and network processes, sampled');
   lines.push('every 20 ms during the loads. page stall: the longest gap of a 16 ms ticker in the page');
-  lines.push('between the press and the painted table. window busy: the longest stretch in which the');
-  lines.push("app's main thread (the window's) never waited for input. n/a: the build records no such measure.");
+  lines.push('between the press and the painted table. window stall: the longest stretch of 20 ms samples');
+  lines.push("in which the app's main thread (the window's) was busy or blocked instead of waiting for");
+  lines.push('input. n/a: the build records no such measure.');
   for (const note of notes) lines.push(note);
   lines.push('', 'Details:');
-  for (const r of results) {
+  for (const r of results.filter((result) => !result.error)) {
     const p = r.plain;
     lines.push(`  ${sizeLabel(r.size)}: ${r.runs} measured runs; peak PSS per run ` +
       `${r.peak.perRun.map((v) => v.toFixed(0)).join(', ')} MB, peak RSS sum ${r.peak.rssMB.toFixed(0)} MB ` +
-      `(${r.peak.samples} samples over ${r.processes.join(', ')}); web process main thread busy at most ` +
-      `${ms(r.webBusy)}; plain test: ` +
+      `(${r.peak.samples} samples over ${r.processes.join(', ')}); web process main thread stalled at most ` +
+      `${ms(r.webStall)}; plain test: ` +
       (p.extrapolated ? `${p.sampled} of ${p.keys} keys x ${p.files} files took ${ms(p.measuredMs)}` :
         `${p.keys} keys x ${p.files} files`));
   }
   lines.push('', 'Targets:');
   for (const r of results) {
     const t = r.size.targets;
+    if (r.error) {
+      lines.push(`  ${sizeLabel(r.size)}: not measured (failed)`);
+      continue;
+    }
     const load = r.load ?? r.seenLoad;
     const checks = [];
     if (t.load) checks.push(verdict('load', load, t.load, { show: ms }));
@@ -181,7 +197,7 @@ function report(results) {
       checks.push(verdict('plain/presence', ratio, t.ratio, { atLeast: true, show: (v) => `${v.toFixed(0)}x` }));
     }
     if (r.size.keys >= 100000) {
-      checks.push(`answering input: page stalled at most ${ms(r.maxGap)}, window busy at most ${ms(r.uiBusy)}`);
+      checks.push(`answering input: page stalled at most ${ms(r.maxGap)}, window stalled at most ${ms(r.uiStall)}`);
     }
     if (checks.length) lines.push(`  ${sizeLabel(r.size)}: ${checks.join('; ')}`);
   }
@@ -204,7 +220,13 @@ async function main() {
     const results = [];
     for (const size of sizes) {
       log(`loading ${sizeLabel(size)} (${runs ?? size.runs} runs)`);
-      results.push(await benchSize(size, { binary: realpathSync(binary), display: xvfb.display, root, runs: runs ?? size.runs }));
+      try {
+        results.push(await benchSize(size, { binary: realpathSync(binary), display: xvfb.display, root, runs: runs ?? size.runs }));
+      } catch (error) {
+        log(`  ${sizeLabel(size)} failed: ${error.stack ?? error}`);
+        results.push({ size, error: error.message });
+        process.exitCode = 1;
+      }
     }
     console.log(report(results));
   } finally {

@@ -1,6 +1,6 @@
 // Samples, every ~20 ms during a load, the memory of the app and all its descendants (its
-// web and network processes) and how busy the main threads of the app and of its web process
-// are. Memory comes as two sums: resident set size, which counts a shared library once per
+// web and network processes) and how long the main threads of the app and of its web process
+// go without answering input. Memory comes as two sums: resident set size, which counts a shared library once per
 // process, and proportional set size, which splits each shared page among the processes that
 // map it and so adds up to what the app really costs.
 import { readFileSync } from 'node:fs';
@@ -32,52 +32,52 @@ export function memoryOf(pids) {
   return { rss, pss };
 }
 
-// Nanoseconds a thread has run or waited to run: when that grows as fast as the clock,
-// the thread never went back to wait for events, so its window or page could not answer.
-function wantedNs(pid) {
-  const text = read(`/proc/${pid}/task/${pid}/schedstat`);
-  if (text === null) return null;
-  const [running, waiting] = text.split(' ').map(Number);
-  return running + waiting;
+// What a thread is doing at one instant: its scheduler state, where in the kernel it sleeps,
+// and the nanoseconds it has so far run or waited to run.
+function threadNow(pid) {
+  const stat = read(`/proc/${pid}/task/${pid}/stat`);
+  const wchan = read(`/proc/${pid}/task/${pid}/wchan`);
+  const schedstat = read(`/proc/${pid}/task/${pid}/schedstat`);
+  if (stat === null || wchan === null || schedstat === null) return null;
+  const [running, waiting] = schedstat.split(' ').map(Number);
+  return { state: stat.slice(stat.lastIndexOf(')') + 2, stat.lastIndexOf(')') + 3), wchan, wantedNs: running + waiting };
 }
 
-// The longest stretch of consecutive samples in which a thread was busy throughout. The
-// kernel books run time at ticks and switches, so one 20 ms sample may read 0.8 and the next
-// 1.2 of the clock: a stretch goes on while each sample is mostly busy and the stretch as a
-// whole is busy nine tenths of its time.
-class BusyStretch {
+// An event loop that waits for input sleeps in poll or epoll; asleep anywhere else (a lock,
+// a synchronous message) it answers nothing.
+const waitingForInput = (now) => now.state === 'S' && /poll/.test(now.wchan);
+
+// The longest stretch of consecutive samples in which a main thread could not have answered
+// input: each sample either finds it outside its event loop's wait, asleep on something else,
+// or running after an interval it spent mostly running or waiting to run.
+class StallStretch {
   constructor(pid) {
     this.pid = pid;
-    this.last = wantedNs(pid);
-    this.wall = 0;
-    this.wanted = 0;
+    this.last = threadNow(pid);
+    this.current = 0;
     this.longest = 0;
   }
 
   sample(wallNs) {
-    const now = wantedNs(this.pid);
+    const now = threadNow(this.pid);
     if (now === null || this.last === null) return;
-    const wanted = now - this.last;
+    const mostlyBusy = now.wantedNs - this.last.wantedNs >= 0.5 * wallNs;
     this.last = now;
-    if (wanted >= 0.6 * wallNs && this.wanted + wanted >= 0.9 * (this.wall + wallNs)) {
-      this.wall += wallNs;
-      this.wanted += wanted;
-      this.longest = Math.max(this.longest, this.wall);
-    } else {
-      this.wall = 0;
-      this.wanted = 0;
-    }
+    const blocked = now.state === 'D' || (now.state === 'S' && !waitingForInput(now));
+    const stalled = !waitingForInput(now) && (blocked || mostlyBusy);
+    this.current = stalled ? this.current + wallNs : 0;
+    this.longest = Math.max(this.longest, this.current);
   }
 }
 
-// Starts sampling; stop() answers the peaks in MB and the longest busy stretches in ms.
+// Starts sampling; stop() answers the peaks in MB and the longest stalls in ms.
 // The tree is looked up again every quarter second, so processes started during a load count.
 export function sampleApp(appPid, { intervalMs = 20, rescanMs = 250 } = {}) {
   let pids = processTree(appPid);
   let scanned = Date.now();
   const webPid = pids.find((pid) => commandName(pid).startsWith('WebKitWebProces'));
-  const ui = new BusyStretch(appPid);
-  const web = webPid === undefined ? null : new BusyStretch(webPid);
+  const ui = new StallStretch(appPid);
+  const web = webPid === undefined ? null : new StallStretch(webPid);
   const peak = { rss: 0, pss: 0 };
   let samples = 0;
   let lastWall = process.hrtime.bigint();
@@ -105,8 +105,8 @@ export function sampleApp(appPid, { intervalMs = 20, rescanMs = 250 } = {}) {
       return {
         rssMB: peak.rss / 1024,
         pssMB: peak.pss / 1024,
-        uiBusyMs: ui.longest / 1e6,
-        webBusyMs: web ? web.longest / 1e6 : null,
+        uiStallMs: ui.longest / 1e6,
+        webStallMs: web ? web.longest / 1e6 : null,
         samples,
         processes: pids.map(commandName),
       };
