@@ -30,6 +30,9 @@ export function buildMatcher(keys) {
 // Work between two pauses of the stepwise build and scan: small enough that a caller which
 // yields to the event loop at every pause keeps the page answering input.
 const KEYS_PER_STEP = 4096;
+const BLOCK_BITS = 12;
+const BLOCK = 1 << BLOCK_BITS;
+const BLOCK_MASK = BLOCK - 1;
 const CELLS_PER_STEP = 1 << 18;
 const UNITS_PER_STEP = 1 << 18;
 
@@ -52,13 +55,14 @@ export function* matcherSteps(keys) {
     yield;
   }
 
-  // The trie, in node numbers for now: child[node * width + column], 0 for none yet.
+  // The trie, in node numbers for now, in blocks of BLOCK nodes so that it grows without
+  // copying: blocks[node >> BLOCK_BITS][(node & BLOCK_MASK) * width + column], 0 for none yet.
   const trie = {
     width,
     column,
     nodes: 1,
-    child: new Int32Array(1024 * width),
-    terminal: new Int32Array(1024).fill(NONE), // the first key that ends at the node
+    blocks: [new Int32Array(BLOCK * width)],
+    terminal: new Int32Array(BLOCK).fill(NONE), // the first key that ends at the node
     repeats: [], // index, node, index, node, ...: keys that repeat an earlier key
     empties: [],
   };
@@ -73,8 +77,12 @@ export function* matcherSteps(keys) {
   // the scan never follows a failure link. `output` is the nearest node on the failure chain
   // (itself included) where a key ends; `chain` the next such node further up.
   const table = new Int32Array(nodes * width);
-  table.set(trie.child.subarray(0, nodes * width));
-  trie.child = null;
+  for (let b = 0; b < trie.blocks.length; b++) {
+    const cells = Math.min(BLOCK, nodes - b * BLOCK) * width;
+    table.set(cells === BLOCK * width ? trie.blocks[b] : trie.blocks[b].subarray(0, cells), b * BLOCK * width);
+    trie.blocks[b] = null;
+    yield;
+  }
   const links = {
     table,
     width,
@@ -118,8 +126,8 @@ function assignColumns(keys, from, to, column, width) {
 }
 
 function insertKeys(trie, keys, from, to) {
-  const { width, column } = trie;
-  let { child, terminal, nodes } = trie;
+  const { width, column, blocks } = trie;
+  let { terminal, nodes } = trie;
   for (let k = from; k < to; k++) {
     const key = keys[k];
     if (key.length === 0) {
@@ -128,24 +136,24 @@ function insertKeys(trie, keys, from, to) {
     }
     let node = 0;
     for (let i = 0; i < key.length; i++) {
-      const at = node * width + column[key.charCodeAt(i)];
-      let next = child[at];
+      const block = blocks[node >> BLOCK_BITS];
+      const at = (node & BLOCK_MASK) * width + column[key.charCodeAt(i)];
+      let next = block[at];
       if (next === 0) {
         next = nodes++;
+        if ((next & BLOCK_MASK) === 0) blocks.push(new Int32Array(BLOCK * width));
         if (nodes > terminal.length) {
           const before = terminal.length;
           terminal = grown(terminal, nodes);
           terminal.fill(NONE, before);
-          child = grown(child, terminal.length * width);
         }
-        child[at] = next;
+        block[at] = next;
       }
       node = next;
     }
     if (terminal[node] === NONE) terminal[node] = k;
     else trie.repeats.push(k, node);
   }
-  trie.child = child;
   trie.terminal = terminal;
   trie.nodes = nodes;
 }
