@@ -8,8 +8,9 @@ import TranslationModal from './TranslationModal.jsx';
 const closedDialog = { isOpen: false, fileLang: 'en_US', key: { keyValue: '', value: '' } };
 
 // Above this many rows only the rows in and near the box's view are in the DOM, between two
-// spacer rows that stand for the others; up to it every row is.
-export const WINDOW_ABOVE = 300;
+// spacer rows that stand for the others; up to it every row is, as tools that read the whole
+// table from the DOM expect for the folders of a usual project (several hundred keys).
+export const WINDOW_ABOVE = 800;
 // Rows drawn beyond each edge of the view, so a short scroll shows drawn rows at once.
 const OVERSCAN = 10;
 // Until a row has been drawn and measured: about the height of a row of the table.

@@ -76,7 +76,7 @@ describe('a large key table', () => {
     expect(box().querySelectorAll('tbody > tr')).toHaveLength(WINDOW_ABOVE);
     expect(spacerHeights()).toEqual([]);
     expect(expectRightRows(keys, records)).toEqual(keys.map((_, i) => i + 1));
-  });
+  }, 60000);
 
   it('draws the rows in view and a spacer that stands for the rest', async () => {
     const { keys, records } = await load(2000);
