@@ -18,12 +18,6 @@ export async function waitHome(driver, timeoutMs = 60000) {
   await driver.wait(until.elementLocated(FOLDER_INPUT), timeoutMs, 'the home view did not show its folder field');
 }
 
-// A fresh page: no table, nothing left of the previous load in the page's heap.
-export async function reload(driver) {
-  await driver.navigate().refresh();
-  await waitHome(driver);
-}
-
 export async function typeFolder(driver, path) {
   const input = await driver.findElement(FOLDER_INPUT);
   await input.click();
@@ -63,10 +57,11 @@ export async function press(driver) {
 }
 
 // Waits for a new `keldrane:load` measure. Without one (a build that does not record it),
-// waits for a table with one column per file and notes the frame after it.
-export async function waitLoaded(driver, columns, timeoutMs) {
+// and when no table showed before the press, waits for a table with one column per file and
+// notes the frame after it.
+export async function waitLoaded(driver, columns, timeoutMs, { tableMayShow = true } = {}) {
   const outcome = await driver.executeAsyncScript(
-    (loadName, headerCount, timeout, done) => {
+    (loadName, headerCount, timeout, watchTable, done) => {
       const bench = window.__bench;
       const started = performance.now();
       let seenTable = false;
@@ -75,7 +70,7 @@ export async function waitLoaded(driver, columns, timeoutMs) {
         const alert = document.querySelector('.alert-error');
         if (alert) return done({ ok: false, reason: `the page says: ${alert.textContent}` });
         const header = document.querySelector('table thead tr');
-        if (!seenTable && header && header.children.length === headerCount) {
+        if (watchTable && !seenTable && header && header.children.length === headerCount) {
           seenTable = true;
           requestAnimationFrame(() => requestAnimationFrame(() => {
             bench.paintedAt = performance.now();
@@ -91,6 +86,7 @@ export async function waitLoaded(driver, columns, timeoutMs) {
     MEASURES.load,
     columns + 2,
     timeoutMs,
+    tableMayShow,
   );
   if (!outcome.ok) throw new Error(outcome.reason);
 }

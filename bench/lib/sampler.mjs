@@ -22,14 +22,16 @@ function kilobytes(text, field) {
 export function memoryOf(pids) {
   let rss = 0;
   let pss = 0;
+  const byProcess = new Map();
   for (const pid of pids) {
     const rollup = read(`/proc/${pid}/smaps_rollup`);
     if (rollup !== null) {
       rss += kilobytes(rollup, 'Rss');
       pss += kilobytes(rollup, 'Pss');
+      byProcess.set(pid, kilobytes(rollup, 'Pss'));
     }
   }
-  return { rss, pss };
+  return { rss, pss, byProcess };
 }
 
 // What a thread is doing at one instant: its scheduler state, where in the kernel it sleeps,
@@ -78,7 +80,7 @@ export function sampleApp(appPid, { intervalMs = 20, rescanMs = 250 } = {}) {
   const webPid = pids.find((pid) => commandName(pid).startsWith('WebKitWebProces'));
   const ui = new StallStretch(appPid);
   const web = webPid === undefined ? null : new StallStretch(webPid);
-  const peak = { rss: 0, pss: 0 };
+  const peak = { rss: 0, pss: 0, byProcess: new Map() };
   let samples = 0;
   let lastWall = process.hrtime.bigint();
   const take = () => {
@@ -91,9 +93,12 @@ export function sampleApp(appPid, { intervalMs = 20, rescanMs = 250 } = {}) {
       pids = processTree(appPid);
       scanned = Date.now();
     }
-    const { rss, pss } = memoryOf(pids);
+    const { rss, pss, byProcess } = memoryOf(pids);
     peak.rss = Math.max(peak.rss, rss);
-    peak.pss = Math.max(peak.pss, pss);
+    if (pss > peak.pss) {
+      peak.pss = pss;
+      peak.byProcess = byProcess;
+    }
     samples += 1;
   };
   take();
@@ -105,6 +110,8 @@ export function sampleApp(appPid, { intervalMs = 20, rescanMs = 250 } = {}) {
       return {
         rssMB: peak.rss / 1024,
         pssMB: peak.pss / 1024,
+        // How the peak splits among the processes, by name.
+        split: [...peak.byProcess].map(([pid, kb]) => `${commandName(pid)} ${(kb / 1024).toFixed(0)}`).join(', '),
         uiStallMs: ui.longest / 1e6,
         webStallMs: web ? web.longest / 1e6 : null,
         samples,
