@@ -235,7 +235,7 @@ function report(results) {
   for (const r of results.filter((result) => !result.error)) {
     const p = r.plain;
     lines.push(`  ${sizeLabel(r.size)}: the window's first load took ${ms(r.warmUp.load ?? r.warmUp.seenLoad)} ` +
-      `(${stagesText(r.warmUp)}); ${r.first.runs} measured runs; peak PSS per load ` +
+      `(${stagesText(r.warmUp)}); ${r.first.runs} measured run${r.first.runs === 1 ? '' : 's'}; peak PSS per load ` +
       `${r.peak.perRun.map((v) => v.toFixed(0)).join(', ')} MB; peak RSS sum ${r.peak.rssMB.toFixed(0)} MB ` +
       `(${r.peak.processes.join(', ')}); web process main thread stalled at most ${ms(r.first.webStall)}; ` +
       'plain test: ' +
