@@ -238,6 +238,7 @@ function report(results) {
       `(${stagesText(r.warmUp)}); ${r.first.runs} measured run${r.first.runs === 1 ? '' : 's'}; peak PSS per load ` +
       `${r.peak.perRun.map((v) => v.toFixed(0)).join(', ')} MB; peak RSS sum ${r.peak.rssMB.toFixed(0)} MB ` +
       `(${r.peak.processes.join(', ')}); web process main thread stalled at most ${ms(r.first.webStall)}; ` +
+      `a bare AddFolderHandler call (host read and transfer) took ${ms(p.callMs)}; ` +
       'plain test: ' +
       (p.extrapolated ? `${p.sampled} of ${p.keys} keys x ${p.files} files took ${ms(p.measuredMs)}` :
         `${p.keys} keys x ${p.files} files`));

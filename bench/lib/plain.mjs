@@ -29,15 +29,17 @@ export async function timePlainTest(driver, folder, keys, { byteBudget }) {
   const sample = sampleKeys(keys, byteBudget, folderBytes(folder));
   const outcome = await driver.executeAsyncScript(
     (path, sampled, done) => {
+      const called = performance.now();
       window.keldrane.App.AddFolderHandler(path).then(
         (records) => {
+          const callMs = performance.now() - called;
           const contents = records.map((record) => record.FileContent);
           let found = 0;
           const started = performance.now();
           for (const key of sampled) {
             for (const content of contents) if (content.includes(key)) found += 1;
           }
-          done({ ms: performance.now() - started, found, files: contents.length });
+          done({ ms: performance.now() - started, found, files: contents.length, callMs });
         },
         (reason) => done({ error: String(reason) }),
       );
@@ -53,5 +55,7 @@ export async function timePlainTest(driver, folder, keys, { byteBudget }) {
     keys: keys.length,
     files: outcome.files,
     extrapolated: sample.length < keys.length,
+    // The bare call, from the page to its decoded answer: host read plus transfer.
+    callMs: outcome.callMs,
   };
 }
