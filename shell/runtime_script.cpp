@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/valid_text.hpp"
+
 namespace shell {
 
 namespace {
@@ -34,11 +36,26 @@ std::string MessageChannelScript(std::string_view token) {
   const handler = )js" + Literal(std::string(kMessageHandler)) + R"js(;
   const pending = new Map();
   let next = 0;
+  const clock = typeof performance === "object" && performance !== null ? performance : null;
+  const now = () => (clock !== null ? clock.now() : 0);
+  // For the benchmark: where a call's time went, on the host and on the way back.
+  const record = (entry, arrived, host) => {
+    if (clock === null || typeof host !== "number") return;
+    const decoded = now();
+    const method = entry.method.slice(entry.method.indexOf(".") + 1);
+    try {
+      clock.measure("keldrane:host " + method, { start: Math.max(0, arrived - host), duration: host });
+      clock.measure("keldrane:transfer " + method,
+        { start: entry.start, duration: Math.max(0, decoded - entry.start - host) });
+    } catch {
+      // A timeline the page has replaced or that refuses the entry must not fail the call.
+    }
+  };
   const channel = Object.freeze({
     call(method, args) {
       return new Promise((resolve, reject) => {
         const id = ++next;
-        pending.set(id, { resolve, reject });
+        pending.set(id, { resolve, reject, method, start: now() });
         try {
           window.webkit.messageHandlers[handler].postMessage(JSON.stringify({ token, id, method, args }));
         } catch (error) {
@@ -47,7 +64,8 @@ std::string MessageChannelScript(std::string_view token) {
         }
       });
     },
-    settle(id, error, resultText) {
+    settle(id, error, resultText, host) {
+      const arrived = now();
       const entry = pending.get(id);
       if (entry === undefined) return;
       pending.delete(id);
@@ -55,11 +73,15 @@ std::string MessageChannelScript(std::string_view token) {
         entry.reject(error);
         return;
       }
+      let value;
       try {
-        entry.resolve(JSON.parse(resultText));
+        value = JSON.parse(resultText);
       } catch (parseError) {
         entry.reject("error decoding result: " + String(parseError));
+        return;
       }
+      record(entry, arrived, host);
+      entry.resolve(value);
     },
   });
   Object.defineProperty(window, "__keldraneChannel", { value: channel });
@@ -80,12 +102,17 @@ std::string RuntimeScript(const std::vector<std::string>& full_names) {
 })();)js";
 }
 
-std::string SettleScript(std::int64_t id, const std::expected<std::string, std::string>& outcome) {
-  // The result travels as a string and is parsed on the page, so text that is not JSON
-  // cannot break out of the call.
-  const auto error = outcome ? std::string("null") : Literal(outcome.error());
-  const auto result = outcome ? Literal(*outcome) : std::string("null");
-  return "window.__keldraneChannel.settle(" + std::to_string(id) + ", " + error + ", " + result + ");";
+Settlement Settle(std::int64_t id, std::expected<std::string, std::string> outcome, std::optional<double> host_ms) {
+  const std::string host = host_ms ? "host" : "null";
+  Settlement settlement{
+      .body = outcome ? "window.__keldraneChannel.settle(id, null, text, " + host + ");"
+                      : "window.__keldraneChannel.settle(id, text, null, " + host + ");",
+      .id = id,
+      .text = outcome ? std::move(*outcome) : std::move(outcome.error()),
+      .host_ms = host_ms,
+  };
+  MakeValidText(settlement.text);
+  return settlement;
 }
 
 }  // namespace shell

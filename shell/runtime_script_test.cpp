@@ -45,6 +45,12 @@ std::string RunInNode(const std::string& body) {
   return out;
 }
 
+// What the view does with a settlement: runs its body as a function of its named arguments.
+std::string Apply(const Settlement& settlement) {
+  return "((id, text, host) => {" + settlement.body + "})(" + std::to_string(settlement.id) + ", " +
+         json(settlement.text).dump() + ", " + (settlement.host_ms ? json(*settlement.host_ms).dump() : "undefined") + ");\n";
+}
+
 class RuntimeScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -62,11 +68,11 @@ TEST_F(RuntimeScriptTest, CallsTravelWithTheTokenAndSettleByTheirIds) {
   const third = window.keldrane.Tool.Ping(1);
   const fourth = window.keldrane.Tool.Ping();
   // Settled out of order, as tasks finish.
-  )js" + SettleScript(3, std::unexpected(std::string("error parsing arguments: no"))) +
-                             SettleScript(2, std::string(R"("File \u00e9")")) +
-                             SettleScript(1, std::string(R"([{"FileName":"en_US.js","FileContent":"{}"}])")) +
-                             SettleScript(4, std::string("{not json")) +
-                             SettleScript(99, std::string("null")) + R"js(
+  )js" + Apply(Settle(3, std::unexpected(std::string("error parsing arguments: no")), std::nullopt)) +
+                             Apply(Settle(2, std::string(R"("File \u00e9")"), 1.5)) +
+                             Apply(Settle(1, std::string(R"([{"FileName":"en_US.js","FileContent":"{}"}])"), 2.5)) +
+                             Apply(Settle(4, std::string("{not json"), 0.5)) +
+                             Apply(Settle(99, std::string("null"), 1.0)) + R"js(
   const outcome = (p) => p.then((value) => ({ value }), (error) => ({ error }));
   console.log(JSON.stringify({
     objects: Object.keys(window.keldrane),
@@ -114,11 +120,78 @@ console.log(JSON.stringify([window.__keldraneChannel === channel, window.keldran
   EXPECT_EQ(json::parse(out, nullptr, false), json::array({true, true, true, true, true})) << out;
 }
 
-TEST(SettleScript, CarriesTextsThatCouldBreakTheScript) {
-  const auto script = SettleScript(1, std::string("\"</script>\\u2028'\""));
-  EXPECT_EQ(script, R"(window.__keldraneChannel.settle(1, null, "\"</script>\\u2028'\"");)");
-  EXPECT_EQ(SettleScript(2, std::unexpected(std::string("bad \xff byte"))),
-            "window.__keldraneChannel.settle(2, \"bad \xef\xbf\xbd byte\", null);");
+TEST_F(RuntimeScriptTest, TextsThatCouldBreakAScriptArriveAsTheyAre) {
+  const std::string awkward = "\"</script>\\u2028'\xE2\x80\xA8\xE2\x80\xA9);}//";
+  const auto out = RunInNode(MessageChannelScript("t") + "\n" + RuntimeScript({"App.Go"}) + R"js(
+(async () => {
+  const resolved = window.keldrane.App.Go();
+  const rejected = window.keldrane.App.Go();
+  )js" + Apply(Settle(1, json(awkward).dump(), 1.0)) +
+                             Apply(Settle(2, std::unexpected(awkward + "\xFF"), std::nullopt)) + R"js(
+  console.log(JSON.stringify([await resolved, await rejected.catch((error) => error)]));
+})();
+)js");
+  EXPECT_EQ(json::parse(out, nullptr, false), json::array({awkward, awkward + "\xEF\xBF\xBD"})) << out;
+}
+
+TEST_F(RuntimeScriptTest, ResolvedCallsLeaveHostAndTransferMeasures) {
+  const auto out = RunInNode(MessageChannelScript("t") + "\n" + RuntimeScript({"App.AddFolderHandler", "App.Other"}) + R"js(
+(async () => {
+  const measure = (name) => performance.getEntriesByName(name, "measure");
+  const called = performance.now();
+  const load = window.keldrane.App.AddFolderHandler("/x");
+  const other = window.keldrane.App.Other();
+  const failed = window.keldrane.App.Other();
+  await new Promise((resolve) => setTimeout(resolve, 30));
+  const arriving = performance.now();
+  )js" + Apply(Settle(1, std::string("[]"), 12.5)) + Apply(Settle(3, std::unexpected(std::string("no")), 4.0)) +
+                             Apply(Settle(2, std::string("{not json"), 3.0)) + R"js(
+  const decoded = performance.now();
+  await load;
+  await other.catch(() => {});
+  await failed.catch(() => {});
+  const [host] = measure("keldrane:host AddFolderHandler");
+  const [transfer] = measure("keldrane:transfer AddFolderHandler");
+  console.log(JSON.stringify({
+    host: host.duration,
+    hostEndsOnArrival: host.startTime + host.duration >= arriving && host.startTime + host.duration <= decoded,
+    transferStartsAtCall: transfer.startTime >= called && transfer.startTime <= arriving,
+    // From the call to the decoded result, less the host's time.
+    transferIsTheRest: transfer.startTime + transfer.duration + 12.5 <= decoded + 0.001 &&
+      transfer.startTime + transfer.duration + 12.5 >= arriving - 0.001,
+    // Calls that did not resolve leave nothing to read.
+    others: measure("keldrane:host Other").length + measure("keldrane:transfer Other").length,
+  }));
+})();
+)js");
+  EXPECT_EQ(json::parse(out, nullptr, false), json::parse(R"({"host":12.5,"hostEndsOnArrival":true,
+    "transferStartsAtCall":true,"transferIsTheRest":true,"others":0})")) << out;
+}
+
+TEST(Settle, CarriesTheTextAsAnArgumentMadeValid) {
+  struct Case {
+    const char* name;
+    std::expected<std::string, std::string> outcome;
+    std::optional<double> host_ms;
+    std::string body;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"result", std::string(R"(["\u2028"])"), 2.0, "window.__keldraneChannel.settle(id, null, text, host);",
+       R"(["\u2028"])"},
+      {"result_not_run", std::string("null"), std::nullopt, "window.__keldraneChannel.settle(id, null, text, null);", "null"},
+      {"error", std::unexpected(std::string("bad \xff byte")), 1.0,
+       "window.__keldraneChannel.settle(id, text, null, host);", "bad \xef\xbf\xbd byte"},
+      {"error_not_run", std::unexpected(std::string("no")), std::nullopt,
+       "window.__keldraneChannel.settle(id, text, null, null);", "no"},
+  };
+  for (const auto& c : cases) {
+    const auto settlement = Settle(7, c.outcome, c.host_ms);
+    EXPECT_EQ(settlement.id, 7) << c.name;
+    EXPECT_EQ(settlement.body, c.body) << c.name;
+    EXPECT_EQ(settlement.text, c.text) << c.name;
+    EXPECT_EQ(settlement.host_ms, c.host_ms) << c.name;
+  }
 }
 
 }  // namespace

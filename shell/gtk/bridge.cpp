@@ -1,6 +1,8 @@
 #include "shell/gtk/bridge.hpp"
 
+#include <chrono>
 #include <exception>
+#include <memory>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -18,6 +20,22 @@ namespace {
 std::string CurrentUri(WebKitWebView* view) {
   const char* uri = webkit_web_view_get_uri(view);
   return uri != nullptr ? uri : "";
+}
+
+// The settlement as the view takes it. The text is lent to the toolkit as it is, without a
+// copy or a second check: it is valid UTF-8 already, and a whole folder runs to megabytes.
+Bridge::Arguments ToArguments(Settlement settlement) {
+  auto* text = new std::string(std::move(settlement.text));
+  text->push_back('\0');  // a serialised string value ends in NUL
+  const GBytesPtr bytes(g_bytes_new_with_free_func(text->data(), text->size(),
+                                                   [](gpointer held) { delete static_cast<std::string*>(held); }, text));
+  GVariantDict values;
+  g_variant_dict_init(&values, nullptr);
+  g_variant_dict_insert_value(&values, "id", g_variant_new_int64(settlement.id));
+  g_variant_dict_insert_value(&values, "text", g_variant_new_from_bytes(G_VARIANT_TYPE_STRING, bytes.get(), TRUE));
+  if (settlement.host_ms) g_variant_dict_insert_value(&values, "host", g_variant_new_double(*settlement.host_ms));
+  // Held by us: the view takes no ownership, and a floating value would never be freed.
+  return {std::move(settlement.body), GVariantPtr(g_variant_ref_sink(g_variant_dict_end(&values)))};
 }
 
 std::expected<std::string, std::string> RunMethod(const Invocation& invocation) {
@@ -76,7 +94,7 @@ void Bridge::Receive(WebKitJavascriptResult* message) {
   auto invocation = binding_.Prepare(*call);
   if (!invocation) {
     LogError(invocation.error());
-    Deliver(call->id, std::unexpected(invocation.error()));
+    Deliver(ToArguments(Settle(call->id, std::unexpected(invocation.error()), std::nullopt)));
     return;
   }
   Start(call->id, std::move(*invocation));
@@ -84,9 +102,13 @@ void Bridge::Receive(WebKitJavascriptResult* message) {
 
 void Bridge::Start(std::int64_t id, Invocation invocation) {
   auto task = [weak = weak_from_this(), context = context_, id, invocation = std::move(invocation)] {
+    const auto began = std::chrono::steady_clock::now();
     auto outcome = RunMethod(invocation);
-    PostToMain([weak, id, outcome = std::move(outcome)] {
-      if (const auto self = weak.lock()) self->Deliver(id, outcome);
+    const std::chrono::duration<double, std::milli> ran = std::chrono::steady_clock::now() - began;
+    // Made ready here rather than on the main thread, which also draws the window.
+    auto arguments = std::make_shared<const Arguments>(ToArguments(Settle(id, std::move(outcome), ran.count())));
+    PostToMain([weak, arguments] {
+      if (const auto self = weak.lock()) self->Deliver(*arguments);
     });
   };
   try {
@@ -94,16 +116,16 @@ void Bridge::Start(std::int64_t id, Invocation invocation) {
   } catch (const std::system_error& error) {
     const std::string text = std::string("cannot start the call: ") + error.what();
     LogError(text);
-    Deliver(id, std::unexpected(text));
+    Deliver(ToArguments(Settle(id, std::unexpected(text), std::nullopt)));
   }
 }
 
-void Bridge::Deliver(std::int64_t id, const std::expected<std::string, std::string>& outcome) {
+void Bridge::Deliver(const Arguments& arguments) {
   if (view_ == nullptr) return;
   if (!IsOwnUri(CurrentUri(view_))) return;  // never hand results to a page that is not ours
-  const auto script = SettleScript(id, outcome);
-  webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
-                                      nullptr, nullptr, nullptr);
+  // Runs after every settlement handed over before it, so calls settle in the order they finished.
+  webkit_web_view_call_async_javascript_function(view_, arguments.body.c_str(), static_cast<gssize>(arguments.body.size()),
+                                                 arguments.values.get(), nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace shell::gtk

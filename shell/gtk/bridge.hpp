@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shell/binding.hpp"
+#include "shell/runtime_script.hpp"
 
 namespace shell {
 class Context;
@@ -15,8 +16,19 @@ class Context;
 
 namespace shell::gtk {
 
+struct GVariantUnref {
+  void operator()(GVariant* variant) const { g_variant_unref(variant); }
+};
+using GVariantPtr = std::unique_ptr<GVariant, GVariantUnref>;
+
 class Bridge : public std::enable_shared_from_this<Bridge> {
  public:
+  // A settlement ready for the view: the function body and its named arguments.
+  struct Arguments {
+    std::string body;
+    GVariantPtr values;
+  };
+
   // `context` is kept alive by every call task, since methods may reach it until they end.
   Bridge(Binding binding, std::string token, std::shared_ptr<Context> context)
       : binding_(std::move(binding)), token_(std::move(token)), context_(std::move(context)) {}
@@ -34,7 +46,7 @@ class Bridge : public std::enable_shared_from_this<Bridge> {
   static void OnMessage(WebKitUserContentManager* manager, WebKitJavascriptResult* message, gpointer self);
   void Receive(WebKitJavascriptResult* message);
   void Start(std::int64_t id, Invocation invocation);
-  void Deliver(std::int64_t id, const std::expected<std::string, std::string>& outcome);
+  void Deliver(const Arguments& arguments);
 
   Binding binding_;
   std::string token_;
