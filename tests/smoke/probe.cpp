@@ -36,6 +36,13 @@ constexpr std::string_view kIndex = R"html(<!DOCTYPE html>
         await window.keldrane.Probe.Release();
         await held;
         await report("order " + order.join(","));
+        // A large result with every kind of character arrives whole, and leaves its measures.
+        const big = await window.keldrane.Probe.Big();
+        const expected = "\"\\\n\u2028\u0001é😀<\/script>".repeat(200000);
+        const measured = ["host", "transfer"].filter(
+          (kind) => performance.getEntriesByName("keldrane:" + kind + " Big").length === 1);
+        await report("big " + (big.length === 1 && big[0] === expected ? "intact" : "damaged") +
+          ", measured " + measured.join(","));
         // The router's history moves stay in our origin, and the bridge keeps working there.
         history.pushState({}, "", "/add-translation/x");
         await report("pushed " + location.href);
@@ -98,6 +105,13 @@ int main(int argc, char** argv) {
                   [](const std::vector<std::string>&) -> std::expected<std::string, std::string> {
                     released.wait(false);
                     return "null";
+                  }},
+                 {"Big", 0,
+                  [](const std::vector<std::string>&) -> std::expected<std::string, std::string> {
+                    std::string piece = "\"\\\n\u2028\x01\u00e9\U0001F600</script>";
+                    std::string text;
+                    for (int i = 0; i < 200000; ++i) text += piece;
+                    return nlohmann::json::array({text}).dump();
                   }},
                  {"Release", 0,
                   [](const std::vector<std::string>&) -> std::expected<std::string, std::string> {

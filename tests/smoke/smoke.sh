@@ -154,6 +154,7 @@ case $check in
       "rejected: error parsing arguments: json: cannot unmarshal number into argument 1 of type string"
       "rejected: error parsing arguments: received 2 arguments to method 'Probe.Report', expected 1"
       "order other,hold"
+      "big intact, measured host,transfer"
       "pushed keldrane://app/add-translation/x"
       "back keldrane://app/"
     )
