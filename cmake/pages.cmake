@@ -1,4 +1,4 @@
-# Builds the page (when the frontend exists) and compiles its tree into the binary.
+# Builds the page and compiles its tree into the binary.
 # Sets KELDRANE_PAGES_SOURCE to the generated source that defines the embedded page tree.
 
 add_executable(keldrane_embed tools/embed.cpp)
@@ -6,31 +6,25 @@ target_compile_options(keldrane_embed PRIVATE ${KELDRANE_WARNINGS})
 
 set(pages_cpp ${CMAKE_CURRENT_BINARY_DIR}/embedded_pages.cpp)
 
-if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/frontend/package.json)
-  file(GLOB_RECURSE page_inputs CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/frontend/src/*
-    ${CMAKE_CURRENT_SOURCE_DIR}/frontend/public/*)
-  list(APPEND page_inputs
-    ${CMAKE_CURRENT_SOURCE_DIR}/frontend/index.html
-    ${CMAKE_CURRENT_SOURCE_DIR}/frontend/package.json
-    ${CMAKE_CURRENT_SOURCE_DIR}/frontend/package-lock.json)
-  file(GLOB page_configs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/frontend/*.config.*)
-  list(APPEND page_inputs ${page_configs})
-  set(page_stamp ${CMAKE_CURRENT_BINARY_DIR}/frontend-build.stamp)
-  add_custom_command(
-    OUTPUT ${page_stamp}
-    COMMAND npm run --silent build
-    COMMAND ${CMAKE_COMMAND} -E touch ${page_stamp}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/frontend
-    DEPENDS ${page_inputs}
-    COMMENT "Building the page"
-    VERBATIM)
-  set(pages_dir ${CMAKE_CURRENT_SOURCE_DIR}/frontend/dist)
-else()
-  # Until the page exists, a minimal index page of our own stands in for it.
-  file(GLOB_RECURSE page_stamp CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/resources/placeholder/*)
-  set(pages_dir ${CMAKE_CURRENT_SOURCE_DIR}/resources/placeholder)
-endif()
+file(GLOB_RECURSE page_inputs CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/frontend/src/*
+  ${CMAKE_CURRENT_SOURCE_DIR}/frontend/public/*)
+list(APPEND page_inputs
+  ${CMAKE_CURRENT_SOURCE_DIR}/frontend/index.html
+  ${CMAKE_CURRENT_SOURCE_DIR}/frontend/package.json
+  ${CMAKE_CURRENT_SOURCE_DIR}/frontend/package-lock.json)
+file(GLOB page_configs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/frontend/*.config.*)
+list(APPEND page_inputs ${page_configs})
+set(page_stamp ${CMAKE_CURRENT_BINARY_DIR}/frontend-build.stamp)
+add_custom_command(
+  OUTPUT ${page_stamp}
+  COMMAND npm run --silent build
+  COMMAND ${CMAKE_COMMAND} -E touch ${page_stamp}
+  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/frontend
+  DEPENDS ${page_inputs}
+  COMMENT "Building the page"
+  VERBATIM)
+set(pages_dir ${CMAKE_CURRENT_SOURCE_DIR}/frontend/dist)
 
 add_custom_command(
   OUTPUT ${pages_cpp}
