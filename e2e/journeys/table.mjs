@@ -44,7 +44,7 @@ const EXPECTED_ROWS = [
 ];
 
 journey('01-table', async (j) => {
-  const { page } = await j.openApp();
+  const { page, driver } = await j.openApp();
 
   // Before any load there is no table.
   assert.equal(await page.readTable(), null, 'a table shows before any folder was loaded');
@@ -90,4 +90,27 @@ journey('01-table', async (j) => {
   // The folder really drifts, and English holds every key of its own.
   assert.ok(wanted.some((n) => n > 100), 'the real folder shows drift');
   assert.equal(expected.missing['en_US.js'].length, 0);
+
+  // Scrolled down and sideways, the header row stays at the top of the table's box, the row
+  // numbers stay at its side, and each file name still stands above its own column.
+  const pinned = await driver.executeScript(() => {
+    const box = document.querySelector('.dy-table');
+    box.scrollTop = 2000;
+    box.scrollLeft = 1200;
+    const boxRect = box.getBoundingClientRect();
+    const headers = [...document.querySelectorAll('thead th')];
+    const row = document.querySelector('tbody tr:nth-child(60)');
+    return {
+      boxTop: Math.round(boxRect.top),
+      boxLeft: Math.round(boxRect.left),
+      headerTops: headers.map((th) => Math.round(th.getBoundingClientRect().top)),
+      numberLeft: Math.round(row.children[0].getBoundingClientRect().left),
+      offsets: headers.slice(2).map(
+        (th, c) => Math.round(th.getBoundingClientRect().left - row.children[c + 2].getBoundingClientRect().left),
+      ),
+    };
+  });
+  assert.ok(pinned.headerTops.every((top) => top === pinned.boxTop), `header row pinned: ${JSON.stringify(pinned)}`);
+  assert.equal(pinned.numberLeft, pinned.boxLeft, 'row numbers pinned at the side');
+  assert.deepEqual(pinned.offsets, expected.columns.map(() => 0), 'file names above their own columns');
 });
