@@ -42,11 +42,13 @@ wait_for() {
 }
 
 # An X server of our own on a free display. Another server (another test, another user)
-# may take the same number at the same moment; the lock file says whose it is.
+# may take the same number at the same moment; the lock file says whose it is. -noreset: by
+# default the server resets when its last client leaves (our own probe with xdpyinfo), and a
+# client connecting during that reset is refused.
 start_x() {
   local n xpid deadline
   for n in $(shuf -i 100-899 -n 20); do
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.err" &
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset 2>"$work/xvfb.err" &
     xpid=$!
     deadline=$((SECONDS + 30))
     while kill -0 "$xpid" 2>/dev/null && ((SECONDS < deadline)); do
