@@ -1,21 +1,9 @@
 import { describe, expect, it } from 'vitest';
+import { generator } from './random.js';
 import { buildMatcher, presenceIn, presenceScan, scanPart, scanResult } from '../src/presence.js';
 
 // The plain substring test, key by key: what the matcher must answer.
 const plain = (keys, text) => Uint8Array.from(keys, (key) => (text.includes(key) ? 1 : 0));
-
-// A small deterministic generator, so a failure repeats with its seed.
-function generator(seed) {
-  let state = seed >>> 0 || 1;
-  return () => {
-    state ^= state << 13;
-    state >>>= 0;
-    state ^= state >>> 17;
-    state ^= state << 5;
-    state >>>= 0;
-    return state / 4294967296;
-  };
-}
 
 // Small alphabets make overlaps, prefixes and keys inside keys frequent. The astral one holds
 // both halves of U+1F600 and U+1F601 (same high half) and lone halves, so matches can start or

@@ -1,5 +1,6 @@
 import JSON5 from 'json5';
 import { describe, expect, it } from 'vitest';
+import { generator } from './random.js';
 import { quickParse } from '../src/quickParse.js';
 
 // What the general reader makes of a text: its members in order and its prototype, or the
@@ -16,18 +17,6 @@ function general(text) {
 function quick(text) {
   const value = quickParse(text);
   return value === undefined ? undefined : { entries: Object.entries(value), prototype: Object.getPrototypeOf(value) };
-}
-
-function generator(seed) {
-  let state = seed >>> 0 || 1;
-  return () => {
-    state ^= state << 13;
-    state >>>= 0;
-    state ^= state >>> 17;
-    state ^= state << 5;
-    state >>>= 0;
-    return state / 4294967296;
-  };
 }
 
 // Pieces of language files, well formed and not: the random texts join them, so the quick
