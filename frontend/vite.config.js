@@ -7,18 +7,24 @@ import react from '@vitejs/plugin-react';
 const nunitoRegular = fileURLToPath(
   new URL('./node_modules/@fontsource/nunito/files/nunito-latin-400-normal.woff2', import.meta.url),
 );
+// The one slice of the colour emoji font that holds the table's marks (U+2705, U+274C) and the
+// warning sign (U+26A0), so they read alike on every machine, with or without emoji fonts.
+const emojiMarks = fileURLToPath(
+  new URL('./node_modules/@fontsource/noto-color-emoji/files/noto-color-emoji-2-400-normal.woff2', import.meta.url),
+);
 
 // Every emitted file carries eight hex digits of its content hash: the host serves
 // the tree as it is and the names change whenever the content does.
 function assetFileName({ name = '' }) {
-  if (name.endsWith('.woff2')) return 'assets/nunito-v16-latin-regular.[hash:8][extname]';
+  if (name.startsWith('nunito-')) return 'assets/nunito-v16-latin-regular.[hash:8][extname]';
+  if (name.startsWith('noto-color-emoji-')) return 'assets/emoji-marks.[hash:8][extname]';
   return 'assets/[name].[hash:8][extname]';
 }
 
 export default defineConfig({
   plugins: [react()],
   resolve: {
-    alias: { '@nunito-regular': nunitoRegular },
+    alias: { '@nunito-regular': nunitoRegular, '@emoji-marks': emojiMarks },
   },
   build: {
     outDir: 'dist',
