@@ -5,6 +5,7 @@
 #include "components/dialog.hpp"
 #include "functions/configuration.hpp"
 #include "functions/folder.hpp"
+#include "functions/key_table.hpp"
 #include "ui/configuration.hpp"
 #include "ui/translations.hpp"
 
@@ -28,6 +29,10 @@ void App::startup(shell::Context* context) {
 
 types::Result<std::vector<types::Lang>> App::AddFolderHandler(const std::string& path) const {
   return functions::OpenFolder(path);
+}
+
+types::Result<types::KeyTable> App::ReadKeyTableHandler(const std::string& folder) const {
+  return functions::ReadKeyTable(folder);
 }
 
 bool App::Confirm(const std::string& message, std::string& refusal) const {
@@ -82,6 +87,12 @@ shell::BoundObject App::Bind() {
                  auto langs = AddFolderHandler(a[0]);
                  if (!langs) return std::unexpected(langs.error().text);
                  return types::ToJsonText(*langs);
+               }},
+              {"ReadKeyTableHandler", 1,
+               [this](const Args& a) -> Answer {
+                 auto table = ReadKeyTableHandler(a[0]);
+                 if (!table) return std::unexpected(table.error().text);
+                 return types::ToJsonText(*table);
                }},
               {"AddTranslationHandler", 3,
                [this, text](const Args& a) { return text(AddTranslationHandler(a[0], a[1], a[2])); }},

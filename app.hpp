@@ -6,6 +6,7 @@
 
 #include "shell/shell.hpp"
 #include "types/error.hpp"
+#include "types/key_table.hpp"
 #include "types/lang.hpp"
 
 // The object whose methods the page calls. It holds only the shell context, which the
@@ -16,6 +17,8 @@ class App {
   void startup(shell::Context* context);
 
   types::Result<std::vector<types::Lang>> AddFolderHandler(const std::string& path) const;
+  // The folder's keys against its files, as the page draws its table.
+  types::Result<types::KeyTable> ReadKeyTableHandler(const std::string& folder) const;
   std::string AddTranslationHandler(const std::string& cells, const std::string& folder,
                                     const std::string& key) const;
   std::string AddSingleTranslationHandler(const std::string& value, const std::string& path,
@@ -23,7 +26,7 @@ class App {
   std::string AddConfigurationHandler(const std::string& content) const;
   std::string DowloadConfigHandler() const;
 
-  // The five methods above as the shell binds them for page script.
+  // The methods above as the shell binds them for page script.
   shell::BoundObject Bind();
 
  private:

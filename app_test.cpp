@@ -133,8 +133,8 @@ TEST_F(AppTest, BoundMethodsAnswerJsonAndRejectAFailedLoad) {
   EXPECT_EQ(bound.name, "App");
 
   const std::pair<const char*, std::size_t> arities[] = {
-      {"AddFolderHandler", 1},        {"AddTranslationHandler", 3}, {"AddSingleTranslationHandler", 3},
-      {"AddConfigurationHandler", 1}, {"DowloadConfigHandler", 0},
+      {"AddFolderHandler", 1},        {"ReadKeyTableHandler", 1},   {"AddTranslationHandler", 3},
+      {"AddSingleTranslationHandler", 3}, {"AddConfigurationHandler", 1}, {"DowloadConfigHandler", 0},
   };
   ASSERT_EQ(bound.methods.size(), std::size(arities));
   for (const auto& [name, arity] : arities) EXPECT_EQ(Find(bound, name).arity, arity) << name;
@@ -156,6 +156,34 @@ TEST_F(AppTest, BoundMethodsAnswerJsonAndRejectAFailedLoad) {
             "\"Enter your translations here \U0001F447\"");
   EXPECT_EQ(Find(bound, "AddConfigurationHandler").call({"{}"}),
             "\"Your configuration has been added to the file.\"");
+}
+
+TEST_F(AppTest, KeyTableAnswersRowsAndEachFilesGapsOrRejects) {
+  auto app = NewApp();
+  app->startup(&context_);
+  const auto& method = Find(app->Bind(), "ReadKeyTableHandler");
+
+  std::ofstream(folder_ / "en_US.js") << "export default {\n  subtitle:'Subtitle',\n  title:'Title',\n  n:{a:1},\n}\n";
+  std::ofstream(folder_ / "notes.js") << "export default {\n  title:'x',\n};\n";
+  auto table = method.call({folder_.string()});
+  ASSERT_TRUE(table) << table.error();
+  EXPECT_EQ(*table,
+            R"({"keys":["subtitle","title","n"],"texts":["Subtitle","Title","{\"a\":1}"],"files":[)"
+            R"({"name":"de_DE.js","read":"object","missing":[0,2]},)"
+            R"({"name":"en_US.js","read":"object","missing":[]},)"
+            R"({"name":"notes.js","read":"text","reason":"line 3, column 2: invalid character ';'","missing":[0,2]}]})");
+
+  const auto missing = (root_ / "nowhere").string();
+  fs::create_directory(root_ / "de_only");
+  fs::copy(folder_ / "de_DE.js", root_ / "de_only");
+  testing::internal::CaptureStderr();
+  auto failed = method.call({missing});
+  auto no_english = method.call({(root_ / "de_only").string()});
+  testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error(), "open " + missing + ": no such file or directory");
+  ASSERT_FALSE(no_english);
+  EXPECT_EQ(no_english.error(), "the folder holds no en_US.js");
 }
 
 }  // namespace
