@@ -1,25 +1,33 @@
 #include "functions/atomic_write.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
 
-#include "functions/file_lock.hpp"
-#include "functions/unique_fd.hpp"
+#include "functions/extended_attributes.hpp"
+#include "functions/in_place_write.hpp"
+#include "functions/new_file.hpp"
+#include "functions/temporary_names.hpp"
 
 namespace functions {
+
+class StagedContent::Way {
+ public:
+  virtual ~Way() = default;
+  virtual types::Result<> Commit() = 0;
+};
+
 namespace {
 
 using types::Error;
 
 constexpr int kMaxLinks = 40;
+constexpr int kMaxRounds = 10000;
 
 std::string DirName(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -33,25 +41,15 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+bool Refused(int code) { return code == EACCES || code == EPERM || code == EROFS; }
+
+// A refusal that a rewrite in place may get round; any other failure is final.
+bool CallsForInPlace(const Error& error) { return Refused(error.code) || error.code == ENOTSUP; }
+
 types::Result<std::string> RealDir(const std::string& shown_path, const std::string& dir) {
   std::unique_ptr<char, decltype(&std::free)> real(::realpath(dir.c_str(), nullptr), &std::free);
   if (!real) return std::unexpected(Error::System("open", shown_path, errno));
   return std::string(real.get());
-}
-
-// A name for the temporary file that no other writer picks: random, beside the target.
-types::Result<std::string> TemporaryName(const std::string& shown_path, const std::string& resolved) {
-  unsigned char random[8];
-  if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-    return std::unexpected(Error::System("open", shown_path, errno));
-  }
-  std::string name = DirName(resolved) + "/." + BaseName(resolved) + ".tmp-";
-  char hex[3];
-  for (unsigned char byte : random) {
-    std::snprintf(hex, sizeof hex, "%02x", byte);
-    name.append(hex);
-  }
-  return name;
 }
 
 types::Result<> WriteAll(const std::string& shown_path, int fd, std::string_view bytes) {
@@ -66,33 +64,80 @@ types::Result<> WriteAll(const std::string& shown_path, int fd, std::string_view
   return {};
 }
 
-// Everything that happens to the temporary file before it takes the target's place.
-types::Result<> FillTemporary(const std::string& shown_path, UniqueFd& fd, std::string_view bytes,
-                              const struct stat* old) {
-  if (auto written = WriteAll(shown_path, fd.get(), bytes); !written) return written;
-  if (old != nullptr) {
-    // The owner first: changing it clears set-id bits that the mode then restores. Only a
-    // privileged process may give a file away; anyone else keeps its own ownership.
-    if ((old->st_uid != ::geteuid() || old->st_gid != ::getegid()) &&
-        ::fchown(fd.get(), old->st_uid, old->st_gid) != 0 && errno != EPERM) {
-      return std::unexpected(Error::System("chown", shown_path, errno));
-    }
-    if (::fchmod(fd.get(), old->st_mode & 07777) != 0) {
-      return std::unexpected(Error::System("chmod", shown_path, errno));
-    }
-  }
-  if (::fsync(fd.get()) != 0) return std::unexpected(Error::System("sync", shown_path, errno));
-  if (fd.Close() != 0) return std::unexpected(Error::System("close", shown_path, errno));
-  return {};
+// New content that a rename puts in place.
+class ByRename final : public StagedContent::Way {
+ public:
+  explicit ByRename(NewFile file) : file_(std::move(file)) {}
+  types::Result<> Commit() override { return file_.Publish(/*replace=*/true); }
+
+ private:
+  NewFile file_;
+};
+
+class InPlace final : public StagedContent::Way {
+ public:
+  explicit InPlace(InPlaceRewrite rewrite) : rewrite_(std::move(rewrite)) {}
+  types::Result<> Commit() override { return rewrite_.Commit(); }
+
+ private:
+  InPlaceRewrite rewrite_;
+};
+
+types::Result<StagedContent> StageInPlace(const LockedFile& file, std::string_view bytes) {
+  auto rewrite = InPlaceRewrite::Prepare(file, bytes);
+  if (!rewrite) return std::unexpected(rewrite.error());
+  return StagedContent(std::make_unique<InPlace>(std::move(*rewrite)));
 }
 
-// Makes the rename itself durable; the new bytes are already safe, so failure is harmless.
-void SyncFolder(const std::string& dir) {
-  UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.valid()) ::fsync(fd.get());
+// Gives the new file what the old one has besides its bytes. The owner first: changing it
+// clears set-id bits, which the mode then restores; the attributes last, since setting an
+// access control list also sets the group bits of the mode.
+types::Result<> KeepWhatTheFileHas(const LockedFile& file, int to) {
+  const std::string& shown = file.shown_path();
+  const struct stat& old = file.status();
+  struct stat now {};
+  if (::fstat(to, &now) != 0) return std::unexpected(Error::System("stat", shown, errno));
+  if ((old.st_uid != now.st_uid || old.st_gid != now.st_gid) && ::fchown(to, old.st_uid, old.st_gid) != 0) {
+    return std::unexpected(Error::System("chown", shown, errno));
+  }
+  if (::fchmod(to, old.st_mode & 07777) != 0) return std::unexpected(Error::System("chmod", shown, errno));
+  return CopyExtendedAttributes(shown, file.fd(), to);
+}
+
+// While we hold the file's lock no other writer of it is between its link and its rename, so
+// any new content of ours still lying beside it was left by a writer that died.
+void RemoveLeftovers(const std::string& folder, const std::string& base) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (IsTemporaryNameOf(entry->d_name, base)) ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// A file that did not exist, created whole under its name.
+types::Result<> CreateWhole(const std::string& shown_path, const std::string& resolved, std::string_view bytes,
+                            mode_t new_mode) {
+  auto file = NewFile::Create(shown_path, DirName(resolved), BaseName(resolved), new_mode);
+  if (!file) return std::unexpected(file.error());
+  if (auto written = WriteAll(shown_path, file->fd(), bytes); !written) return written;
+  if (::fsync(file->fd()) != 0) return std::unexpected(Error::System("sync", shown_path, errno));
+  return file->Publish(/*replace=*/false);
 }
 
 }  // namespace
+
+StagedContent::StagedContent(std::unique_ptr<Way> way) : way_(std::move(way)) {}
+StagedContent::StagedContent(StagedContent&&) noexcept = default;
+StagedContent& StagedContent::operator=(StagedContent&&) noexcept = default;
+StagedContent::~StagedContent() = default;
+
+types::Result<> StagedContent::Commit() {
+  if (!way_) return std::unexpected(Error::Plain("commit: nothing staged"));
+  auto done = way_->Commit();
+  way_.reset();
+  return done;
+}
 
 types::Result<std::string> ResolveTarget(const std::string& path) {
   std::string current = path;
@@ -120,53 +165,47 @@ types::Result<std::string> ResolveTarget(const std::string& path) {
   return (*dir == "/" ? "" : *dir) + "/" + base;
 }
 
-types::Result<> ReplaceFile(const std::string& shown_path, const std::string& resolved,
-                            std::string_view bytes, mode_t new_mode) {
-  struct stat old {};
-  const bool exists = ::lstat(resolved.c_str(), &old) == 0;
-  if (!exists && errno != ENOENT) return std::unexpected(Error::System("open", shown_path, errno));
-  if (exists && S_ISDIR(old.st_mode)) {
-    return std::unexpected(Error::System("open", shown_path, EISDIR));
-  }
-  if (exists && !S_ISREG(old.st_mode)) {
-    // Renaming over a device, a pipe or a socket would not write to it but destroy it.
-    return std::unexpected(Error::Plain("open " + shown_path + ": not a regular file"));
-  }
+types::Result<StagedContent> StageContent(const LockedFile& file, std::string_view bytes) {
+  // A rename would give this name a new file and leave the other names with the old one.
+  if (file.status().st_nlink > 1) return StageInPlace(file, bytes);
 
-  // A new file gets its bits from the kernel, which applies the creation mask; an existing
-  // file's bits are copied once the temporary file is filled.
-  const mode_t create_mode = exists ? 0600 : new_mode;
-  std::string temporary;
-  UniqueFd fd;
-  for (int attempt = 0; attempt < 100 && !fd.valid(); ++attempt) {
-    auto name = TemporaryName(shown_path, resolved);
-    if (!name) return std::unexpected(name.error());
-    temporary = std::move(*name);
-    fd = UniqueFd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, create_mode));
-    if (!fd.valid() && errno != EEXIST) {
-      return std::unexpected(Error::System("open", shown_path, errno));
-    }
+  const std::string& shown = file.shown_path();
+  const std::string folder = DirName(file.resolved());
+  const std::string base = BaseName(file.resolved());
+  RemoveLeftovers(folder, base);
+  // Made private to us (0600) until it carries the old file's owner and bits.
+  auto fresh = NewFile::Create(shown, folder, base, 0600);
+  if (!fresh) {
+    if (Refused(fresh.error().code)) return StageInPlace(file, bytes);
+    return std::unexpected(fresh.error());
   }
-  if (!fd.valid()) return std::unexpected(Error::System("open", shown_path, EEXIST));
+  if (auto written = WriteAll(shown, fresh->fd(), bytes); !written) return std::unexpected(written.error());
+  if (auto kept = KeepWhatTheFileHas(file, fresh->fd()); !kept) {
+    if (CallsForInPlace(kept.error())) return StageInPlace(file, bytes);
+    return std::unexpected(kept.error());
+  }
+  if (::fsync(fresh->fd()) != 0) return std::unexpected(Error::System("sync", shown, errno));
+  return StagedContent(std::make_unique<ByRename>(std::move(*fresh)));
+}
 
-  auto filled = FillTemporary(shown_path, fd, bytes, exists ? &old : nullptr);
-  if (filled && ::rename(temporary.c_str(), resolved.c_str()) != 0) {
-    filled = std::unexpected(Error::System("rename", shown_path, errno));
-  }
-  if (!filled) {
-    fd = UniqueFd();
-    ::unlink(temporary.c_str());
-    return filled;
-  }
-  SyncFolder(DirName(resolved));
-  return {};
+types::Result<> ReplaceContent(const LockedFile& file, std::string_view bytes) {
+  auto staged = StageContent(file, bytes);
+  if (!staged) return std::unexpected(staged.error());
+  return staged->Commit();
 }
 
 types::Result<> WriteFileAtomically(const std::string& path, std::string_view bytes, mode_t new_mode) {
   auto resolved = ResolveTarget(path);
   if (!resolved) return std::unexpected(resolved.error());
-  FileLock lock(*resolved);
-  return ReplaceFile(path, *resolved, bytes, new_mode);
+  for (int round = 0; round < kMaxRounds; ++round) {
+    auto file = LockedFile::Open(path, *resolved);
+    if (file) return ReplaceContent(*file, bytes);
+    if (file.error().code != ENOENT) return std::unexpected(file.error());
+    auto created = CreateWhole(path, *resolved, bytes, new_mode);
+    if (created || created.error().code != EEXIST) return created;
+    // Someone else created it meanwhile: replace theirs like any existing file.
+  }
+  return std::unexpected(Error::Plain("open " + path + ": the file keeps being replaced"));
 }
 
 }  // namespace functions

@@ -1,29 +1,54 @@
 #pragma once
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "functions/file_lock.hpp"
 #include "types/error.hpp"
 
 namespace functions {
 
 // Where a write to `path` really lands: symbolic links followed to the file they lead to
-// (which need not exist yet), and the folder part made canonical. Two paths of one file give
-// the same text, so it serves as the key of the file's lock. Errors name `path`.
+// (which need not exist yet), and the folder part made canonical. Errors name `path`.
 types::Result<std::string> ResolveTarget(const std::string& path);
 
-// Replaces the file at `resolved` (from ResolveTarget) with `bytes` so that readers see the
-// old bytes or the new, never a mix: a temporary file beside it is written, flushed to disk,
-// given the old file's owner and permission bits, and renamed over it. A file that did not
-// exist is created with `new_mode` less the process's creation mask. On failure the old file
-// is untouched and the temporary file is gone. The caller holds the file's lock; errors name
-// `shown_path`.
-types::Result<> ReplaceFile(const std::string& shown_path, const std::string& resolved,
-                            std::string_view bytes, mode_t new_mode);
+// New content for a locked file, written out and synced, waiting to take the old content's
+// place. Dropped without Commit, it leaves no trace.
+class StagedContent {
+ public:
+  class Way;  // how the content goes in: by a rename, or in place
+  explicit StagedContent(std::unique_ptr<Way> way);
+  StagedContent(StagedContent&&) noexcept;
+  StagedContent& operator=(StagedContent&&) noexcept;
+  ~StagedContent();
 
-// ResolveTarget, the file's lock, then ReplaceFile.
-types::Result<> WriteFileAtomically(const std::string& path, std::string_view bytes,
-                                    mode_t new_mode);
+  // Puts the new content in place; on failure the file keeps its old bytes. Once only, while
+  // the file is still locked.
+  types::Result<> Commit();
+
+ private:
+  std::unique_ptr<Way> way_;
+};
+
+// Prepares `bytes` to replace `file`'s content so that readers see the old bytes or the new,
+// never a mix, and the file keeps everything but its content: owner, group, permission bits,
+// extended attributes and access control lists, and every one of its names.
+//
+// Mostly the new content is a new file beside the old one (unnamed where the file system
+// allows) that a rename puts in its place. A file with more than one hard link, in a folder
+// we may not write, or whose owner, group or attributes the new file could not be given, is
+// rewritten in place instead, with a copy of its old bytes kept until the new ones are synced
+// (see in_place_write.hpp).
+types::Result<StagedContent> StageContent(const LockedFile& file, std::string_view bytes);
+
+// StageContent, then Commit.
+types::Result<> ReplaceContent(const LockedFile& file, std::string_view bytes);
+
+// The whole write of one file: resolve `path`, lock the file, replace its content. A file
+// that does not exist yet is created whole, with `new_mode` less the process's creation
+// mask, never over a file that appears meanwhile.
+types::Result<> WriteFileAtomically(const std::string& path, std::string_view bytes, mode_t new_mode);
 
 }  // namespace functions

@@ -1,12 +1,14 @@
 #include "functions/atomic_write.hpp"
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
-#include <thread>
+#include <cstring>
+#include <optional>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
-#include "functions/file_lock.hpp"
 #include "functions/test_support.hpp"
 
 namespace {
@@ -119,33 +121,173 @@ TEST(ReplaceFileTest, KeepsSpecialBits) {
   EXPECT_EQ(ReadBytes(dir / "f"), "new");
 }
 
-TEST(FileLockTest, OneFileOneHolderAtATime) {
-  // A read-modify-write that loses updates unless the holders take turns.
-  int counter = 0;
-  auto bump = [&](const std::string& key) {
-    for (int i = 0; i < 2000; ++i) {
-      functions::FileLock lock(key);
-      const int seen = counter;
-      std::this_thread::yield();
-      counter = seen + 1;
-    }
-  };
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 4; ++t) threads.emplace_back(bump, "/keldrane-test/same");
-  for (auto& thread : threads) thread.join();
-  EXPECT_EQ(counter, 4 * 2000);
+// The value of one extended attribute, or nothing when the file lacks it.
+std::optional<std::string> Attribute(const std::string& path, const char* name) {
+  std::string value(4096, '\0');
+  const ssize_t size = ::getxattr(path.c_str(), name, value.data(), value.size());
+  if (size < 0) return std::nullopt;
+  value.resize(static_cast<std::size_t>(size));
+  return value;
 }
 
-TEST(FileLockTest, DifferentFilesDoNotWaitForEachOther) {
-  // Were every file behind one lock, the other thread would wait for ever on ours.
-  functions::FileLock held("/keldrane-test/a");
-  bool other_done = false;
-  std::thread other([&] {
-    functions::FileLock lock("/keldrane-test/b");
-    other_done = true;
+// An access control list as the kernel keeps it in "system.posix_acl_access": a version,
+// then (tag, permissions, id) entries in tag order.
+std::string AclBytes(std::initializer_list<std::tuple<std::uint16_t, std::uint16_t, std::uint32_t>> entries) {
+  std::string bytes;
+  auto put = [&bytes](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+  };
+  put(2, 4);
+  for (const auto& [tag, perm, id] : entries) {
+    put(tag, 2);
+    put(perm, 2);
+    put(id, 4);
+  }
+  return bytes;
+}
+
+constexpr std::uint32_t kNoId = 0xffffffff;
+// Owner rw, user 1234 r, owning group r, mask r, others r.
+const std::string kAcl = AclBytes({{0x01, 6, kNoId}, {0x02, 4, 1234}, {0x04, 4, kNoId}, {0x10, 4, kNoId}, {0x20, 4, kNoId}});
+
+ino_t InodeOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) throw std::runtime_error("cannot stat " + path);
+  return st.st_ino;
+}
+
+TEST(ReplaceFileTest, KeepsExtendedAttributesAndAccessControlList) {
+  TempDir dir;
+  const std::string file = dir / "de_DE.js";
+  WriteBytes(file, "old");
+  if (::setxattr(file.c_str(), "user.note", "kept", 4, 0) != 0) {
+    GTEST_SKIP() << "the file system under " << dir.path() << " keeps no user attributes: " << std::strerror(errno);
+  }
+  if (::setxattr(file.c_str(), "system.posix_acl_access", kAcl.data(), kAcl.size(), 0) != 0) {
+    GTEST_SKIP() << "the file system under " << dir.path() << " keeps no access control lists: " << std::strerror(errno);
+  }
+  const auto acl_before = Attribute(file, "system.posix_acl_access");
+  const mode_t mode_before = testsupport::ModeOf(file);
+
+  ASSERT_TRUE(functions::WriteFileAtomically(file, "new", 0644).has_value());
+  EXPECT_EQ(ReadBytes(file), "new");
+  EXPECT_EQ(Attribute(file, "user.note"), std::optional<std::string>("kept"));
+  EXPECT_EQ(Attribute(file, "system.posix_acl_access"), acl_before);
+  EXPECT_EQ(testsupport::ModeOf(file), mode_before);
+  EXPECT_EQ(testsupport::Names(dir.path()), std::vector<std::string>{"de_DE.js"});
+}
+
+TEST(ReplaceFileTest, DropsAnAccessControlListTheOldFileLacked) {
+  // New files in this folder inherit its default list; the file being replaced has none.
+  TempDir dir;
+  const std::string file = dir / "de_DE.js";
+  WriteBytes(file, "old");
+  if (::setxattr(dir.path().c_str(), "system.posix_acl_default", kAcl.data(), kAcl.size(), 0) != 0) {
+    GTEST_SKIP() << "the file system under " << dir.path() << " keeps no access control lists: " << std::strerror(errno);
+  }
+  ASSERT_FALSE(Attribute(file, "system.posix_acl_access").has_value());
+  ASSERT_TRUE(functions::WriteFileAtomically(file, "new", 0644).has_value());
+  EXPECT_EQ(ReadBytes(file), "new");
+  EXPECT_FALSE(Attribute(file, "system.posix_acl_access").has_value());
+}
+
+TEST(ReplaceFileTest, HardLinkedFileIsRewrittenInPlace) {
+  TempDir dir;
+  WriteBytes(dir / "de_DE.js", "old");
+  ASSERT_EQ(::link((dir / "de_DE.js").c_str(), (dir / "de.js").c_str()), 0);
+  const ino_t inode = InodeOf(dir / "de_DE.js");
+  ASSERT_TRUE(functions::WriteFileAtomically(dir / "de_DE.js", "new and longer", 0644).has_value());
+  ASSERT_TRUE(functions::WriteFileAtomically(dir / "de.js", "short", 0644).has_value());
+  EXPECT_EQ(InodeOf(dir / "de_DE.js"), inode);
+  EXPECT_EQ(InodeOf(dir / "de.js"), inode);
+  EXPECT_EQ(ReadBytes(dir / "de_DE.js"), "short");
+  EXPECT_EQ(testsupport::Names(dir.path()), (std::vector<std::string>{"de.js", "de_DE.js"}));
+}
+
+TEST(ReplaceFileTest, FailedInPlaceWriteRestoresOldBytes) {
+  TempDir dir;
+  const std::string file = dir / "de_DE.js";
+  WriteBytes(file, "old bytes");
+  ASSERT_EQ(::link(file.c_str(), (dir / "de.js").c_str()), 0);
+  // The copy of the old bytes fits under the limit; the new bytes do not.
+  const auto child = testsupport::InChild([&] {
+    if (!testsupport::LimitFileSize(16)) return std::string("no limit");
+    auto written = functions::WriteFileAtomically(file, "new bytes, longer than the limit", 0644);
+    return written ? std::string("written") : written.error().text;
   });
-  other.join();
-  EXPECT_TRUE(other_done);
+  ASSERT_EQ(child.status, 0);
+  EXPECT_EQ(child.report, "write " + file + ": file too large");
+  EXPECT_EQ(ReadBytes(file), "old bytes");
+  EXPECT_EQ(InodeOf(file), InodeOf(dir / "de.js"));
+  EXPECT_EQ(testsupport::Names(dir.path()), (std::vector<std::string>{"de.js", "de_DE.js"}));
+}
+
+// A file that the team shares: owned by root and its group, writable by all, in a folder
+// where anyone may make files.
+struct SharedFile {
+  TempDir dir;
+  TempDir spare;  // the temporary folder of the unprivileged writer
+  std::string file = dir / "de_DE.js";
+  SharedFile() {
+    WriteBytes(file, "old");
+    ::chmod(file.c_str(), 0666);
+    ::chmod(dir.path().c_str(), 0777);
+    ::chmod(spare.path().c_str(), 0777);
+  }
+  // Writes `bytes` as an unprivileged user with `folder_mode` on the folder.
+  std::string WriteAsAnotherUser(mode_t folder_mode, const std::string& bytes) {
+    ::chmod(dir.path().c_str(), folder_mode);
+    const auto child = testsupport::InChild([&] {
+      if (!testsupport::DropPrivileges()) return std::string("cannot drop privileges");
+      ::setenv("TMPDIR", spare.path().c_str(), 1);
+      auto written = functions::WriteFileAtomically(file, bytes, 0644);
+      return written ? std::string("written") : written.error().text;
+    });
+    ::chmod(dir.path().c_str(), 0777);
+    return child.report;
+  }
+};
+
+TEST(ReplaceFileTest, OwnerThatCannotBeGivenBackKeepsTheFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a file owned by another user";
+  SharedFile shared;
+  ASSERT_EQ(shared.WriteAsAnotherUser(0777, "new"), "written");
+  struct stat st {};
+  ASSERT_EQ(::stat(shared.file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_gid, 0u);
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
+  EXPECT_EQ(ReadBytes(shared.file), "new");
+  EXPECT_EQ(testsupport::Names(shared.dir.path()), std::vector<std::string>{"de_DE.js"});
+}
+
+TEST(ReplaceFileTest, FolderThatMayNotBeWrittenKeepsTheFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a folder owned by another user";
+  SharedFile shared;
+  ASSERT_EQ(shared.WriteAsAnotherUser(0755, "new"), "written");
+  EXPECT_EQ(ReadBytes(shared.file), "new");
+  EXPECT_EQ(testsupport::Names(shared.dir.path()), std::vector<std::string>{"de_DE.js"});
+  // The copy of the old bytes went to the temporary folder, and is gone again.
+  EXPECT_TRUE(testsupport::Names(shared.spare.path()).empty());
+}
+
+TEST(ReplaceFileTest, LeftoverOfADeadWriterGoesWithTheNextWrite) {
+  TempDir dir;
+  WriteBytes(dir / "de_DE.js", "old");
+  WriteBytes(dir / ".de_DE.js.tmp-0123456789abcdef", "half");
+  WriteBytes(dir / ".fr_FR.js.tmp-0123456789abcdef", "another file's");
+  WriteBytes(dir / ".de_DE.js.keep-0123456789abcdef", "a copy kept for the user");
+  ASSERT_TRUE(functions::WriteFileAtomically(dir / "de_DE.js", "new", 0644).has_value());
+  EXPECT_EQ(testsupport::Names(dir.path()), (std::vector<std::string>{".de_DE.js.keep-0123456789abcdef",
+                                                                       ".fr_FR.js.tmp-0123456789abcdef", "de_DE.js"}));
+}
+
+TEST(ReplaceFileTest, NewFileAppearsWholeUnderItsName) {
+  TempDir dir;
+  ASSERT_TRUE(functions::WriteFileAtomically(dir / "new.json", "{}", 0640).has_value());
+  EXPECT_EQ(ReadBytes(dir / "new.json"), "{}");
+  EXPECT_EQ(testsupport::ModeOf(dir / "new.json"), 0640u & ~testsupport::CurrentUmask());
+  EXPECT_EQ(testsupport::Names(dir.path()), std::vector<std::string>{"new.json"});
 }
 
 }  // namespace

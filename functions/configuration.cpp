@@ -10,8 +10,10 @@
 #include "functions/atomic_write.hpp"
 #include "functions/default_config.hpp"
 #include "functions/home.hpp"
+#include "functions/limits.hpp"
 #include "functions/read_all.hpp"
 #include "functions/unique_fd.hpp"
+#include "types/bounded_json.hpp"
 
 namespace functions {
 namespace {
@@ -67,6 +69,8 @@ void NumbersToDouble(nlohmann::json& value) {
   }
 }
 
+std::string TooDeep() { return "nested deeper than " + std::to_string(kMaxConfigurationDepth) + " levels"; }
+
 }  // namespace
 
 types::Result<> CreateInitialConfig() {
@@ -88,20 +92,18 @@ types::Result<std::vector<nlohmann::json>> ReadConfig(std::string_view key) {
   auto home = HomeDir();
   if (!home) return std::unexpected(home.error());
   const std::string file = ConfigFile(*home);
-  auto bytes = ReadWholeFile(file);
+  auto bytes = ReadRegularFile(file, kMaxConfigurationBytes);
   if (!bytes) return std::unexpected(bytes.error());
 
   // A byte-order mark is no part of a JSON text, though the parser would skip it.
   if (bytes->starts_with("\xEF\xBB\xBF")) {
     return std::unexpected(Error::Plain("decode " + file + ": byte-order mark before the value"));
   }
-  nlohmann::json document;
-  try {
-    // Strict: one value and nothing but white space after it; a repeated key keeps its last value.
-    document = nlohmann::json::parse(*bytes);
-  } catch (const nlohmann::json::parse_error& error) {
-    return std::unexpected(Error::Plain("decode " + file + ": " + error.what()));
-  }
+  // Strict: one value and nothing but white space after it; a repeated key keeps its last value.
+  auto decoded = types::ParseBoundedJson(*bytes, kMaxConfigurationDepth);
+  if (decoded.too_deep) return std::unexpected(Error::Plain("decode " + file + ": " + TooDeep()));
+  if (!decoded.error.empty()) return std::unexpected(Error::Plain("decode " + file + ": " + decoded.error));
+  nlohmann::json& document = decoded.value;
   if (!document.is_object()) {
     return std::unexpected(Error::Plain("decode " + file + ": top level is not an object"));
   }
@@ -124,7 +126,17 @@ types::Result<std::vector<nlohmann::json>> ReadConfig(std::string_view key) {
 types::Result<> WriteConfig(std::string_view content) {
   auto home = HomeDir();
   if (!home) return std::unexpected(home.error());
-  return WriteFileAtomically(ConfigFile(*home), content, 0644);
+  const std::string file = ConfigFile(*home);
+  // What the reader would refuse is refused here, before the file holds it.
+  if (content.size() > kMaxConfigurationBytes) {
+    return std::unexpected(Error::Plain("write " + file + ": configuration is larger than " +
+                                        std::to_string(kMaxConfigurationBytes >> 20) + " MB (" +
+                                        std::to_string(content.size()) + " bytes)"));
+  }
+  if (types::ParseBoundedJson(content, kMaxConfigurationDepth).too_deep) {
+    return std::unexpected(Error::Plain("write " + file + ": configuration " + TooDeep()));
+  }
+  return WriteFileAtomically(file, content, 0644);
 }
 
 types::Result<> DownloadConfig() {
@@ -134,7 +146,7 @@ types::Result<> DownloadConfig() {
     return std::unexpected(home.error());
   }
   const std::string copy = JoinPath(JoinPath(*home, "Downloads"), kConfigFileName);
-  auto bytes = ReadWholeFile(ConfigFile(*home));
+  auto bytes = ReadRegularFile(ConfigFile(*home), kMaxConfigurationBytes);
   if (!bytes) return std::unexpected(bytes.error());
   if (auto written = WriteFileAtomically(copy, *bytes, 0666); !written) return written;
   // Showing the folder is a courtesy: the copy is made whether or not an opener runs.

@@ -1,6 +1,9 @@
 #include "functions/configuration.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +188,75 @@ TEST_F(ReadConfigFileTest, ReadAfreshEachTime) {
   ASSERT_EQ(functions::ReadConfig("languages")->size(), 2u);
 }
 
+// Lists nested `depth` deep around an empty innermost one, as the value of "languages": the
+// whole document is then `depth` + 1 deep.
+std::string LanguagesNested(std::size_t depth) {
+  return "{\"languages\": " + std::string(depth, '[') + std::string(depth, ']') + "}";
+}
+
+// What stands where the configuration file should be, and what reading it answers. Each is
+// answered at once, by the reader itself, and leaves the process as it was.
+struct HostileCase {
+  const char* name;
+  std::function<void(const std::string& file)> put;
+  std::string error;  // after "<op> <file>: "
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
+void Put(const std::string& file, const std::string& bytes) { WriteBytes(file, bytes); }
+
+class HostileConfigTest : public HomeTest, public testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileConfigTest, ReaderAnswersWithAnError) {
+  ::mkdir(Folder().c_str(), 0755);
+  GetParam().put(File());
+  auto read = functions::ReadConfig("languages");
+  ASSERT_FALSE(read.has_value());
+  EXPECT_EQ(read.error().text.substr(read.error().text.find(' ') + 1), File() + ": " + GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileConfigTest,
+    testing::Values(
+        HostileCase{"pipe", [](const std::string& f) { ::mkfifo(f.c_str(), 0644); }, "not a regular file"},
+        HostileCase{"link_to_dev_zero", [](const std::string& f) { ::symlink("/dev/zero", f.c_str()); },
+                    "not a regular file"},
+        HostileCase{"folder", [](const std::string& f) { ::mkdir(f.c_str(), 0755); }, "is a directory"},
+        HostileCase{"above_size_limit",
+                    [](const std::string& f) { Put(f, "{\"languages\": []}" + std::string((1 << 20) - 16, ' ')); },
+                    "file is larger than 1 MB (1048577 bytes)"},
+        HostileCase{"sparse_gigabyte", [](const std::string& f) {
+                      Put(f, "");
+                      ::truncate(f.c_str(), off_t{1} << 30);
+                    },
+                    "file is larger than 1 MB (1073741824 bytes)"},
+        HostileCase{"number_overflow_elsewhere", [](const std::string& f) { Put(f, R"({"languages": [], "x": 1e400})"); },
+                    "[json.exception.out_of_range.406] number overflow parsing '1e400'"},
+        HostileCase{"number_overflow_in_list", [](const std::string& f) { Put(f, R"({"languages": [-1e400]})"); },
+                    "[json.exception.out_of_range.406] number overflow parsing '-1e400'"},
+        HostileCase{"thirty_thousand_lists", [](const std::string& f) { Put(f, LanguagesNested(30000)); },
+                    "nested deeper than 64 levels"},
+        HostileCase{"one_level_too_deep", [](const std::string& f) { Put(f, LanguagesNested(64)); },
+                    "nested deeper than 64 levels"},
+        HostileCase{"deep_objects_elsewhere",
+                    [](const std::string& f) {
+                      std::string deep;
+                      for (int i = 0; i < 100; ++i) deep += "{\"a\":";
+                      Put(f, "{\"languages\": [], \"x\": " + deep + "1" + std::string(100, '}') + "}");
+                    },
+                    "nested deeper than 64 levels"},
+        HostileCase{"deep_then_broken", [](const std::string& f) { Put(f, std::string(100000, '[') + "oops"); },
+                    "nested deeper than 64 levels"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReadConfigFileTest, NestingUpToTheLimitIsRead) {
+  WriteConfigFile(LanguagesNested(63));
+  auto read = functions::ReadConfig("languages");
+  ASSERT_TRUE(read.has_value()) << read.error().text;
+  EXPECT_EQ(read->size(), 1u);
+}
+
 using WriteConfigTest = HomeTest;
 
 TEST_F(WriteConfigTest, LeavesExactlyTheNewBytes) {
@@ -236,6 +308,29 @@ TEST_F(WriteConfigTest, FailedWriteKeepsOldBytes) {
   EXPECT_EQ(child.report, "write " + File() + ": file too large");
   EXPECT_EQ(ReadBytes(File()), functions::kDefaultConfig);
   EXPECT_EQ(testsupport::Names(Folder()), std::vector<std::string>{"user_config.json"});
+}
+
+TEST_F(WriteConfigTest, RefusesWhatCouldNotBeReadBack) {
+  WriteConfigFile(std::string(functions::kDefaultConfig));
+  const struct {
+    const char* name;
+    std::string content;
+    std::string error;
+  } cases[] = {
+      {"above_size_limit", std::string((1 << 20) + 1, ' '), "configuration is larger than 1 MB (1048577 bytes)"},
+      {"too_deep", LanguagesNested(64), "configuration nested deeper than 64 levels"},
+      {"too_deep_and_broken", std::string(60000, '['), "configuration nested deeper than 64 levels"},
+  };
+  for (const auto& c : cases) {
+    auto written = functions::WriteConfig(c.content);
+    ASSERT_FALSE(written.has_value()) << c.name;
+    EXPECT_EQ(written.error().text, "write " + File() + ": " + c.error);
+    EXPECT_EQ(ReadBytes(File()), functions::kDefaultConfig) << c.name;
+  }
+  // At the limits it is written, like any text.
+  ASSERT_TRUE(functions::WriteConfig(LanguagesNested(63)).has_value());
+  ASSERT_TRUE(functions::WriteConfig(std::string(1 << 20, ' ')).has_value());
+  EXPECT_EQ(ReadBytes(File()).size(), std::size_t{1} << 20);
 }
 
 TEST_F(WriteConfigTest, NoHomeFails) {

@@ -11,6 +11,9 @@
 #include <ctime>
 #include <memory>
 
+#include "functions/limits.hpp"
+#include "functions/read_all.hpp"
+#include "functions/temporary_names.hpp"
 #include "functions/unique_fd.hpp"
 
 namespace functions {
@@ -54,7 +57,8 @@ types::Result<std::vector<std::string>> ListNames(const std::string& path) {
       break;
     }
     const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
+    // Our own files on their way in are no language files, even when a crash left one.
+    if (name == "." || name == ".." || IsOwnTemporaryName(name)) continue;
     names.emplace_back(name);
   }
   std::sort(names.begin(), names.end());
@@ -62,7 +66,7 @@ types::Result<std::vector<std::string>> ListNames(const std::string& path) {
 }
 
 types::Result<std::string> ReadEntry(const std::string& path) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd.valid()) {
     const int error = errno;
     // A socket cannot be opened at all; like a pipe or a device it has nothing to give.
@@ -72,21 +76,17 @@ types::Result<std::string> ReadEntry(const std::string& path) {
   }
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return std::unexpected(Error::System("stat", path, errno));
-  std::string text;
-  if (st.st_size > 0) {
-    text.resize(static_cast<std::size_t>(st.st_size));
-    ssize_t got;
-    do {
-      got = ::read(fd.get(), text.data(), text.size());
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) {
-      if (errno != EAGAIN) return std::unexpected(Error::System("read", path, errno));
-      got = 0;  // a pipe or device with nothing waiting
-    }
-    text.resize(static_cast<std::size_t>(got));
+  if (S_ISDIR(st.st_mode)) {
+    // Only a folder that reports a size is read, and fails.
+    if (st.st_size == 0) return std::string();
+    return std::unexpected(Error::System("read", path, EISDIR));
   }
-  if (const auto at = text.find(kExportDefault); at != std::string::npos) {
-    text.erase(at, kExportDefault.size());
+  // A pipe or a device holds no text of a file; reading one could wait or run on for ever.
+  if (!S_ISREG(st.st_mode)) return std::string();
+  auto text = ReadAll(path, fd.get(), kMaxLanguageFileBytes);
+  if (!text) return text;
+  if (const auto at = text->find(kExportDefault); at != std::string::npos) {
+    text->erase(at, kExportDefault.size());
   }
   return text;
 }

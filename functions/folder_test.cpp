@@ -1,5 +1,6 @@
 #include "functions/folder.hpp"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -169,6 +170,51 @@ TEST(OpenFolderFailureTest, LinkLeadingNowhere) {
   TempDir dir;
   ASSERT_EQ(::symlink("missing.js", (dir / "en_US.js").c_str()), 0);
   ExpectLoadFails(dir.path(), "open " + (dir / "en_US.js") + ": no such file or directory");
+}
+
+TEST(OpenFolderFailureTest, FileAboveTheLimitIsNotReadAndNamed) {
+  // Sparse: it takes no room on disk, but reading it whole would take a gigabyte of memory.
+  TempDir dir;
+  WriteBytes(dir / "en_US.js", "export default {\n}\n");
+  const int fd = ::open((dir / "big.js").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, off_t{1} << 30), 0);
+  ::close(fd);
+  ExpectLoadFails(dir.path(), "read " + (dir / "big.js") + ": file is larger than 64 MB (1073741824 bytes)");
+}
+
+TEST(OpenFolderTest, FileAtTheLimitIsRead) {
+  TempDir dir;
+  const int fd = ::open((dir / "en_US.js").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, off_t{64} << 20), 0);
+  ::close(fd);
+  auto loaded = functions::OpenFolder(dir.path());
+  ASSERT_TRUE(loaded.has_value()) << loaded.error().text;
+  EXPECT_EQ(loaded->front().FileContent.size(), std::size_t{64} << 20);
+}
+
+TEST(OpenFolderTest, FileWithoutAReportedSizeIsReadToItsEnd) {
+  // Files of /proc report a size of 0 and hold text all the same, as some network file
+  // systems hand over less than asked for: the read goes on until the end.
+  TempDir dir;
+  ASSERT_EQ(::symlink("/proc/self/status", (dir / "status.js").c_str()), 0);
+  auto loaded = functions::OpenFolder(dir.path());
+  ASSERT_TRUE(loaded.has_value()) << loaded.error().text;
+  EXPECT_NE(loaded->front().FileContent.find("Name:"), std::string::npos);
+}
+
+TEST(OpenFolderTest, OurOwnTemporaryFilesAreNotLanguageFiles) {
+  TempDir dir;
+  for (const char* name : {"en_US.js", ".en_US.js.tmp-0123456789abcdef", ".de_DE.js.keep-fedcba9876543210",
+                           ".en_US.js.tmp-0123", ".notes.tmp-0123456789abcdef0"}) {
+    WriteBytes(dir / name, "x");
+  }
+  auto loaded = functions::OpenFolder(dir.path());
+  ASSERT_TRUE(loaded.has_value()) << loaded.error().text;
+  // Names merely like ours are someone else's files, and shown.
+  EXPECT_EQ(FileNames(*loaded),
+            (std::vector<std::string>{".en_US.js.tmp-0123", ".notes.tmp-0123456789abcdef0", "en_US.js"}));
 }
 
 TEST(OpenFolderCorpusTest, LoadsARealLanguageFolder) {

@@ -3,6 +3,7 @@
 // access in one line, and running a body in a child process. Header-only so that it stays
 // out of the library.
 #include <fcntl.h>
+#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -166,6 +167,14 @@ inline bool LimitFileSize(rlim_t bytes) {
   ::signal(SIGXFSZ, SIG_IGN);
   const rlimit limit{bytes, bytes};
   return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+// Inside a child from InChild: goes on as an unprivileged user and group (65534, "nobody"),
+// so that the file system's permission checks apply even when the tests run as root. True
+// when the process ends up without privilege, whether it had any or not.
+inline bool DropPrivileges() {
+  if (::geteuid() != 0) return true;
+  return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
 }
 
 }  // namespace testsupport

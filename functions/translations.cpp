@@ -1,18 +1,13 @@
 #include "functions/translations.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <vector>
 
 #include "functions/atomic_write.hpp"
 #include "functions/file_lock.hpp"
+#include "functions/limits.hpp"
 #include "functions/lines.hpp"
 #include "functions/read_all.hpp"
 #include "functions/translation_line.hpp"
-#include "functions/unique_fd.hpp"
 
 namespace functions {
 namespace {
@@ -33,18 +28,12 @@ bool OpensObject(std::string_view first_line) {
 types::Result<> AddTranslation(std::string_view value, const std::string& path, std::string_view key) {
   auto resolved = ResolveTarget(path);
   if (!resolved) return std::unexpected(resolved.error());
-  // Held from the read to the rename, so that a second writer reads what the first wrote.
-  FileLock lock(*resolved);
+  // Held from the read to the replacement, so that a second writer, in this process or
+  // another, through this name or another, reads what the first wrote.
+  auto file = LockedFile::Open(path, *resolved);
+  if (!file) return std::unexpected(file.error());
 
-  // Non-blocking, so that a pipe left where a language file should be cannot stall us.
-  UniqueFd source(::open(resolved->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!source.valid()) return std::unexpected(Error::System("open", path, errno));
-  struct stat st {};
-  if (::fstat(source.get(), &st) != 0) return std::unexpected(Error::System("stat", path, errno));
-  if (S_ISDIR(st.st_mode)) return std::unexpected(Error::System("read", path, EISDIR));
-  if (!S_ISREG(st.st_mode)) return std::unexpected(Error::Plain("read " + path + ": not a regular file"));
-
-  auto bytes = ReadAll(path, source.get());
+  auto bytes = ReadAll(path, file->fd(), kMaxLanguageFileBytes);
   if (!bytes) return std::unexpected(bytes.error());
   std::vector<std::string> lines;
   if (!SplitLines(*bytes, lines)) {
@@ -61,7 +50,7 @@ types::Result<> AddTranslation(std::string_view value, const std::string& path, 
   content.append(lines.front()).push_back('\n');
   content.append(member).push_back('\n');
   for (std::size_t i = 1; i < lines.size(); ++i) content.append(lines[i]).push_back('\n');
-  return ReplaceFile(path, *resolved, content, 0666);
+  return ReplaceContent(*file, content);
 }
 
 }  // namespace functions

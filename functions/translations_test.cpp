@@ -1,11 +1,18 @@
 #include "functions/translations.hpp"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <regex>
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "functions/folder.hpp"
 #include "functions/lines.hpp"
 #include "functions/test_support.hpp"
 
@@ -183,11 +190,12 @@ TEST(AddTranslationNoLossTest, FailedWriteKeepsOldBytesAndLeavesNoTemporaryFile)
   EXPECT_EQ(testsupport::Names(dir.path()), std::vector<std::string>{"de_DE.js"});
 }
 
-TEST(AddTranslationNoLossTest, FolderRefusingNewFilesKeepsOldBytes) {
+TEST(AddTranslationNoLossTest, NeitherFolderNorFileWritableKeepsOldBytes) {
   TempDir dir;
   const std::string file = dir / "de_DE.js";
   WriteBytes(file, kSample);
   const auto child = testsupport::InChild([&] {
+    ::chmod(file.c_str(), 0444);
     if (!testsupport::MakeFolderReadOnly(dir.path())) return std::string("no read-only folder");
     auto added = functions::AddTranslation("x", file, "greeting");
     return added ? std::string("written") : added.error().text;
@@ -197,6 +205,59 @@ TEST(AddTranslationNoLossTest, FolderRefusingNewFilesKeepsOldBytes) {
   EXPECT_TRUE(child.report.starts_with("open " + file + ": ")) << child.report;
   EXPECT_EQ(ReadBytes(file), kSample);
   EXPECT_EQ(testsupport::Names(dir.path()), std::vector<std::string>{"de_DE.js"});
+}
+
+// Whether `text` is a whole language file as the writers below leave it: the opening line,
+// members k<round>_<i>:'v', each key once, and the closing brace.
+bool IsWholeFile(const std::string& text) {
+  static const std::regex member(R"(k\d+_\d+:'v',)");
+  std::vector<std::string> lines;
+  if (!functions::SplitLines(text, lines) || !text.ends_with("\n") || lines.size() < 2) return false;
+  if (lines.front() != "export default {" || lines.back() != "}") return false;
+  std::set<std::string> keys;
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    if (!std::regex_match(lines[i], member) || !keys.insert(lines[i]).second) return false;
+  }
+  return true;
+}
+
+TEST(AddTranslationNoLossTest, KilledWriterLeavesEveryFileOldOrNewAndNoTemporaryName) {
+  TempDir dir;
+  const std::vector<std::string> names = {"de_DE.js", "en_US.js", "fr_FR.js"};
+  for (const auto& name : names) WriteBytes(dir / name, "export default {\n}\n");
+  std::mt19937 random(20261215);  // varies where the kill lands, the same way every run
+  for (int round = 0; round < 25; ++round) {
+    int progress[2];
+    ASSERT_EQ(::pipe(progress), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      ::close(progress[0]);
+      for (int i = 0;; ++i) {
+        for (const auto& name : names) {
+          static_cast<void>(functions::AddTranslation("v", dir / name, "k" + std::to_string(round) + "_" + std::to_string(i)));
+        }
+        if (::write(progress[1], "+", 1) != 1) ::_exit(1);
+      }
+    }
+    ::close(progress[1]);
+    char done;
+    for (int rounds = 0; rounds < 2; ++rounds) ASSERT_EQ(::read(progress[0], &done, 1), 1);
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    ::close(progress[0]);
+
+    for (const auto& name : names) EXPECT_TRUE(IsWholeFile(ReadBytes(dir / name))) << name << " after kill " << round;
+    auto listed = functions::OpenFolder(dir.path());
+    ASSERT_TRUE(listed.has_value()) << listed.error().text;
+    std::vector<std::string> listed_names;
+    for (const auto& lang : *listed) listed_names.push_back(lang.FileName);
+    EXPECT_EQ(listed_names, names) << "after kill " << round;
+  }
+  // Whatever a kill left beside a file goes with the next write to it.
+  for (const auto& name : names) ASSERT_TRUE(functions::AddTranslation("v", dir / name, "k99_0").has_value());
+  EXPECT_EQ(testsupport::Names(dir.path()), names);
 }
 
 TEST(AddTranslationConcurrencyTest, ConcurrentWritersToOneFileLoseNoLine) {
@@ -231,6 +292,75 @@ TEST(AddTranslationConcurrencyTest, ConcurrentWritersToOneFileLoseNoLine) {
   EXPECT_TRUE(text.starts_with("export default {\n"));
   EXPECT_TRUE(text.ends_with("\n}\n"));
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 2 * kPerThread);
+}
+
+}  // namespace
+
+namespace {
+
+// Adds `count` keys "<tag><i>" to `path` from `threads` threads at once; false if any failed.
+bool AddKeys(const std::string& path, const std::string& tag, int count, int threads) {
+  std::atomic<bool> all_added = true;
+  std::vector<std::thread> running;
+  for (int t = 0; t < threads; ++t) {
+    running.emplace_back([&, t] {
+      for (int i = t; i < count; i += threads) {
+        if (!functions::AddTranslation("v", path, tag + std::to_string(i))) all_added = false;
+      }
+    });
+  }
+  for (auto& thread : running) thread.join();
+  return all_added;
+}
+
+std::size_t CountKeys(const std::string& text, const std::string& tag, int count) {
+  std::size_t found = 0;
+  for (int i = 0; i < count; ++i) found += text.find("\n" + tag + std::to_string(i) + ":'v',\n") != std::string::npos;
+  return found;
+}
+
+TEST(AddTranslationConcurrencyTest, TwoProcessesAddingFiftyKeysEachKeepAHundredLines) {
+  TempDir dir;
+  const std::string file = dir / "de_DE.js";
+  WriteBytes(file, "export default {\n}\n");
+  std::vector<pid_t> writers;
+  for (const char* tag : {"a", "b"}) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) ::_exit(AddKeys(file, tag, 50, 5) ? 0 : 1);
+    writers.push_back(pid);
+  }
+  for (pid_t pid : writers) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::string text = ReadBytes(file);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 100);
+  EXPECT_EQ(CountKeys(text, "a", 50), 50u);
+  EXPECT_EQ(CountKeys(text, "b", 50), 50u);
+}
+
+TEST(AddTranslationConcurrencyTest, WritersThroughTwoHardLinksLoseNothingAndKeepTheLink) {
+  TempDir dir;
+  WriteBytes(dir / "de_DE.js", "export default {\n}\n");
+  ASSERT_EQ(::link((dir / "de_DE.js").c_str(), (dir / "de.js").c_str()), 0);
+  bool first_added = false;
+  bool second_added = false;
+  std::thread first([&] { first_added = AddKeys(dir / "de_DE.js", "a", 50, 2); });
+  std::thread second([&] { second_added = AddKeys(dir / "de.js", "b", 50, 2); });
+  first.join();
+  second.join();
+  EXPECT_TRUE(first_added && second_added);
+  const std::string text = ReadBytes(dir / "de_DE.js");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 100);
+  EXPECT_EQ(CountKeys(text, "a", 50) + CountKeys(text, "b", 50), 100u);
+  struct stat one {}, other {};
+  ASSERT_EQ(::stat((dir / "de_DE.js").c_str(), &one), 0);
+  ASSERT_EQ(::stat((dir / "de.js").c_str(), &other), 0);
+  EXPECT_EQ(one.st_ino, other.st_ino);
+  EXPECT_EQ(one.st_nlink, 2u);
+  EXPECT_EQ(testsupport::Names(dir.path()), (std::vector<std::string>{"de.js", "de_DE.js"}));
 }
 
 }  // namespace

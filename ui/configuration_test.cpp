@@ -39,6 +39,17 @@ TEST_F(ConfigurationHandlerTest, ReplacementFailureAnswersEmptyAndPrintsLine) {
   EXPECT_TRUE(testsupport::Names(home_.path()).empty());
 }
 
+TEST_F(ConfigurationHandlerTest, ContentTheReaderWouldRefuseIsNotWritten) {
+  // Page script could otherwise leave a file that stops every later read of the languages.
+  ::mkdir((home_ / "Add-translations-config").c_str(), 0755);
+  WriteBytes(File(), "{\"languages\": []}");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ui::AddConfigurationHandler("{\"languages\": " + std::string(30000, '[') + std::string(30000, ']') + "}"), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Error writing to file: write " + File() + ": configuration nested deeper than 64 levels\n");
+  EXPECT_EQ(ReadBytes(File()), "{\"languages\": []}");
+}
+
 TEST_F(ConfigurationHandlerTest, ReplacementWithoutHome) {
   ScopedEnv unset("HOME", std::nullopt);
   testing::internal::CaptureStdout();
