@@ -149,4 +149,14 @@ std::string DisplayText(const Value& value) {
   return out;
 }
 
+std::string DisplayText(const MemberView& member, std::string_view text) {
+  if (member.is_string) {
+    std::string out;
+    AppendPlain(out, member.text);
+    return out;
+  }
+  const auto value = Parse(text.substr(member.value_begin, member.value_end - member.value_begin));
+  return value ? DisplayText(*value) : std::string();
+}
+
 }  // namespace functions::json5

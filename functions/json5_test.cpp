@@ -345,3 +345,107 @@ TEST(Json5Spans, NestedMembersCountFromTheWholeText) {
 }
 
 }  // namespace
+
+namespace {
+
+namespace json5 = functions::json5;
+
+TEST(Json5FaultAt, CountsLikeTheReader) {
+  const std::string text = "a\n\xC3\xA4\xFF" "b\nc";
+  const json5::Fault fault = json5::FaultAt(text, 5, "why");
+  EXPECT_EQ(fault.Text(), "line 2, column 3: why");
+  EXPECT_EQ(json5::FaultAt(text, text.size(), "end").Text(), "line 3, column 2: end");
+  EXPECT_EQ(json5::FaultAt(text, 0, "start").Text(), "line 1, column 1: start");
+}
+
+// The quick member list agrees with the whole tree: same members, order, spans and texts.
+class ReadMembersTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(ReadMembersTest, AgreesWithTheTree) {
+  const std::string& text = GetParam();
+  const auto tree = json5::Parse(text);
+  const auto quick = json5::ReadMembers(text);
+  ASSERT_TRUE(tree.has_value()) << tree.error().Text();
+  ASSERT_TRUE(quick.has_value()) << quick.error().Text();
+  ASSERT_TRUE(quick->is_object);
+  const auto& members = std::get<json5::Object>(tree->data);
+  ASSERT_EQ(quick->members.size(), members.size());
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const json5::MemberView& view = quick->members[i];
+    SCOPED_TRACE(members[i].key);
+    EXPECT_EQ(view.key, members[i].key);
+    EXPECT_EQ(view.value_begin, members[i].value_begin);
+    EXPECT_EQ(view.value_end, members[i].value_end);
+    const auto* string = std::get_if<std::string>(&members[i].value.data);
+    EXPECT_EQ(view.is_string, string != nullptr);
+    if (string != nullptr) {
+      EXPECT_EQ(view.text, *string);
+    }
+    EXPECT_EQ(json5::DisplayText(view, text), json5::DisplayText(members[i].value));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReadMembersTest,
+    testing::Values(" {\n  a:'x',\n  'b.c':\"y\",\n}\n",
+                    "{b:1,a:'2',b:'3','1':[4,{x:5}],c:{d:null},e:true,f:-Infinity,g:'\\uD800'}",
+                    R"({'k\'ey':'v\'al',\u0061b:'\x41\
+B','':''})",
+                    "{k0:0,k1:1,k2:2,k3:3,k4:4,k5:5,k6:6,k7:7,k8:8,k9:9,k10:10,k11:11,k12:12,k13:13,k3:'x','7':7}"));
+
+TEST(Json5ReadMembers, ViewsPointIntoTheTextUnlessEscapesChangedThem) {
+  const std::string text = R"({plain:'text','esc\'aped':'te\x78t'})";
+  auto quick = json5::ReadMembers(text);
+  ASSERT_TRUE(quick.has_value());
+  const auto inside = [&](std::string_view view) {
+    return view.data() >= text.data() && view.data() + view.size() <= text.data() + text.size();
+  };
+  const json5::Members moved = std::move(*quick);
+  ASSERT_EQ(moved.members.size(), 2u);
+  EXPECT_TRUE(inside(moved.members[0].key));
+  EXPECT_TRUE(inside(moved.members[0].text));
+  EXPECT_FALSE(inside(moved.members[1].key));
+  EXPECT_FALSE(inside(moved.members[1].text));
+  EXPECT_EQ(moved.members[1].key, "esc'aped");
+  EXPECT_EQ(moved.members[1].text, "text");
+}
+
+struct NotObjectCase {
+  const char* name;
+  std::string text;
+  std::size_t value_begin;
+};
+
+void PrintTo(const NotObjectCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadMembersNotObjectTest : public testing::TestWithParam<NotObjectCase> {};
+
+TEST_P(ReadMembersNotObjectTest, SaysWhereTheValueStarts) {
+  const auto quick = json5::ReadMembers(GetParam().text);
+  ASSERT_TRUE(quick.has_value()) << quick.error().Text();
+  EXPECT_FALSE(quick->is_object);
+  EXPECT_TRUE(quick->members.empty());
+  EXPECT_EQ(quick->value_begin, GetParam().value_begin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ReadMembersNotObjectTest,
+    testing::Values(NotObjectCase{"array_of_objects", " [{a:1},{b:'x'}]", 1},
+                    NotObjectCase{"string", "/* c */ 'text'", 8}, NotObjectCase{"number", "\n-1", 1},
+                    NotObjectCase{"null", "null", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Json5ReadMembers, FaultsAsTheTreeDoes) {
+  for (const std::string text : {"{a:1;}", "{a:'x\n'}", "", "{a:[}", "{\\u0031:1}"}) {
+    const auto tree = json5::Parse(text);
+    const auto quick = json5::ReadMembers(text);
+    ASSERT_FALSE(tree.has_value()) << text;
+    ASSERT_FALSE(quick.has_value()) << text;
+    EXPECT_EQ(quick.error().Text(), tree.error().Text());
+  }
+  const auto deep = json5::ReadMembers("{a:" + std::string(5000, '[') + std::string(5000, ']') + "}");
+  ASSERT_FALSE(deep.has_value());
+  EXPECT_EQ(deep.error().message, "nesting deeper than 1000 levels");
+}
+
+}  // namespace

@@ -17,10 +17,12 @@ char32_t DecodeWellFormed(std::string_view text, std::size_t at, std::size_t len
 
 }  // namespace
 
+std::size_t SlowWellFormedLength(std::string_view text, std::size_t at) { return types::Utf8SequenceLength(text, at); }
+
 CodePoint DecodeAt(std::string_view text, std::size_t at) {
   const unsigned char lead = ByteAt(text, at);
   if (lead < 0x80) return {lead, 1};
-  const std::size_t length = types::Utf8SequenceLength(text, at);
+  const std::size_t length = WellFormedLength(text, at);
   if (length == 0) return {0xFFFD, 1};
   return {DecodeWellFormed(text, at, length), length};
 }

@@ -8,6 +8,9 @@
 
 namespace functions::json5 {
 
+// types::Utf8SequenceLength, out of line.
+std::size_t SlowWellFormedLength(std::string_view text, std::size_t at);
+
 struct CodePoint {
   char32_t value = 0;
   std::size_t length = 0;  // bytes taken from the text
@@ -16,6 +19,18 @@ struct CodePoint {
 // The character at `at` (< text.size()); a byte that starts no well-formed sequence is U+FFFD,
 // one byte long.
 CodePoint DecodeAt(std::string_view text, std::size_t at);
+
+// The length of the well-formed sequence at `at`, or 0: types::Utf8SequenceLength with the
+// common two- and three-byte forms checked in line, as the reader asks it for every character
+// of a non-Latin text.
+inline std::size_t WellFormedLength(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+  const auto continues = [&](std::size_t i) { return (byte(i) & 0xC0) == 0x80; };
+  const std::size_t left = text.size() - at;
+  if (byte(0) >= 0xC2 && byte(0) <= 0xDF && left >= 2 && continues(1)) return 2;
+  if (byte(0) >= 0xE1 && byte(0) <= 0xEF && byte(0) != 0xED && left >= 3 && continues(1) && continues(2)) return 3;
+  return SlowWellFormedLength(text, at);
+}
 
 // The character at `at` of a read string: like DecodeAt, but an unpaired surrogate's three
 // bytes read as that surrogate.

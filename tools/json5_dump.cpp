@@ -5,7 +5,8 @@
 // of UTF-16 code units, ':' and their hex; [a,b]; {key:value,...} in member order.
 // <display>: DisplayText's bytes in hex.
 // Each member's value span is read again on its own; a span that reads differently prints
-// `span <key path>` instead, since an edit in place would then go wrong.
+// `span <key path>` instead, since an edit in place would then go wrong. The quick member list
+// (ReadMembers) is held against the whole tree too; where they differ it prints `members ...`.
 // Usage: json5_dump < text          json5_dump --batch < frames ("<length>\n<bytes>" each)
 #include <bit>
 #include <cmath>
@@ -100,8 +101,35 @@ std::string BadSpan(std::string_view text, const json5::Value& value) {
   return {};
 }
 
+// Where the quick member list (ReadMembers) differs from the whole tree; empty when nowhere.
+std::string MembersDiffer(std::string_view text, const std::expected<json5::Value, json5::Fault>& value) {
+  const auto members = json5::ReadMembers(text);
+  if (!value || !members) {
+    if (value.has_value() != members.has_value()) return "verdict";
+    return value.error().Text() == members.error().Text() ? "" : "fault";
+  }
+  const auto again = json5::Parse(text.substr(members->value_begin));
+  if (!again || Encoded(*again) != Encoded(*value)) return "value_begin";
+  const auto* object = std::get_if<json5::Object>(&value->data);
+  if ((object != nullptr) != members->is_object) return "is_object";
+  if (object == nullptr) return members->members.empty() ? "" : "members of no object";
+  if (object->size() != members->members.size()) return "member count";
+  for (std::size_t i = 0; i < object->size(); ++i) {
+    const json5::Member& member = (*object)[i];
+    const json5::MemberView& view = members->members[i];
+    const auto* string = std::get_if<std::string>(&member.value.data);
+    if (view.key != member.key || view.value_begin != member.value_begin || view.value_end != member.value_end ||
+        view.is_string != (string != nullptr) || (string != nullptr && view.text != *string) ||
+        json5::DisplayText(view, text) != json5::DisplayText(member.value)) {
+      return "member " + member.key;
+    }
+  }
+  return "";
+}
+
 std::string Describe(std::string_view text) {
   const auto value = json5::Parse(text);
+  if (auto differ = MembersDiffer(text, value); !differ.empty()) return "members " + differ;
   if (!value) {
     return "reject " + std::to_string(value.error().line) + ":" + std::to_string(value.error().column) + " " +
            value.error().message;
