@@ -2,9 +2,10 @@
 // as white space (Unicode Zs), identifier start and identifier continue. Each code point is put
 // to the library's own predicates, so the host's reader agrees with it by construction, whatever
 // Unicode version the library's expressions were made from.
-// Usage: node tools/gen-json5-unicode.mjs   (from the repository root, after `npm ci` in frontend/)
+// Usage: node tools/gen-json5-unicode.mjs [--check]   (after `npm ci` in frontend/)
+//   --check: write nothing; exit 1 when the committed file is not what the library gives.
 import { createRequire } from 'node:module'
-import { writeFileSync } from 'node:fs'
+import { readFileSync, writeFileSync } from 'node:fs'
 import { fileURLToPath } from 'node:url'
 import path from 'node:path'
 
@@ -73,5 +74,15 @@ for (const [name, , fn] of tables) {
 }
 out += '\n}  // namespace functions::json5\n'
 
-writeFileSync(path.join(root, 'functions', 'json5_unicode.cpp'), out)
-console.log(tables.map(([name, list]) => `${name}: ${list.length} ranges`).join(', '))
+const target = path.join(root, 'functions', 'json5_unicode.cpp')
+const summary = tables.map(([name, list]) => `${name}: ${list.length} ranges`).join(', ')
+if (process.argv.includes('--check')) {
+  if (readFileSync(target, 'utf8') !== out) {
+    console.log(`functions/json5_unicode.cpp is not what json5 ${version} gives: run node tools/gen-json5-unicode.mjs`)
+    process.exit(1)
+  }
+  console.log(`functions/json5_unicode.cpp matches json5 ${version} (${summary})`)
+} else {
+  writeFileSync(target, out)
+  console.log(summary)
+}

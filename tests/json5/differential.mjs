@@ -2,6 +2,7 @@
 // must accept or reject alike, give the same value with the same member order and number bits,
 // the same display text, and on rejection the same reason at the same place.
 //
+// The reader's generated character tables are checked against the library first, in full.
 // Texts: many thousands drawn from a seeded generator of JSON5 (with every kind of white space,
 // comment, name, string escape and number form), near-misses made by mutating them, the JSON5
 // project's own parse cases and every file of the real language corpus.
@@ -315,7 +316,7 @@ function nested (depth) {
 
 function validText () {
   const roll = below(20)
-  const body = roll === 0 ? languageFile() : roll === 1 ? nested(1 + below(chance(0.1) ? 1000 : 40)) : value(0)
+  const body = roll === 0 ? languageFile() : roll === 1 ? nested(1 + below(chance(0.1) ? 1010 : 40)) : value(0)
   return space() + body + space()
 }
 
@@ -392,12 +393,29 @@ function corpusCases () {
 // ---- Run.
 
 const started = Date.now()
+// The reader's character tables must be the ones this library gives, every code point of them.
+const tables = spawnSync(process.execPath, [path.join(root, 'tools', 'gen-json5-unicode.mjs'), '--check'],
+  { encoding: 'utf8' })
+process.stdout.write(tables.stdout + tables.stderr)
+if (tables.status !== 0) process.exit(1)
+
 const cases = [...suiteCases(), ...corpusCases()]
 for (let i = 0; i < textCount; i++) {
   const valid = validText()
   const roll = below(10)
   const text = roll < 4 ? valid : roll < 9 ? mutate(chance(0.3) ? mutate(valid) : valid) : null
   cases.push({ label: `generated #${i}`, bytes: text === null ? withStrayBytes(valid) : Buffer.from(text, 'utf8') })
+}
+
+// The library keeps no limit on nesting; the host stops past 1000 levels. A near-miss can nest
+// deeper than that: the host's fault then stands if the library reads on to that place.
+const positionOf = (answer) => answer.split(' ')[1].split(':').map(Number)
+function depthLimited (library, host) {
+  if (!host.endsWith(' nesting deeper than 1000 levels')) return false
+  if (library.startsWith('accept')) return true
+  const [hostLine, hostColumn] = positionOf(host)
+  const [line, column] = positionOf(library)
+  return line > hostLine || (line === hostLine && column > hostColumn)
 }
 
 const answers = hostAnswers(cases.map((c) => c.bytes))
@@ -408,7 +426,7 @@ cases.forEach((c, i) => {
   const host = answers[i]
   const verdict = library.split(' ', 1)[0]
   if (verdict === 'accept') accepted++
-  if (host !== library) disagreements.push({ ...c, library, host })
+  if (host !== library && !depthLimited(library, host)) disagreements.push({ ...c, library, host })
   else if (c.must && verdict !== c.must) disagreements.push({ ...c, library: `${library} (the case must ${c.must})`, host })
 })
 
