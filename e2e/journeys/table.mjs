@@ -91,26 +91,43 @@ journey('01-table', async (j) => {
   assert.ok(wanted.some((n) => n > 100), 'the real folder shows drift');
   assert.equal(expected.missing['en_US.js'].length, 0);
 
-  // Scrolled down and sideways, the header row stays at the top of the table's box, the row
-  // numbers stay at its side, and each file name still stands above its own column.
-  const pinned = await driver.executeScript(() => {
-    const box = document.querySelector('.dy-table');
+  // Scrolled down and sideways, the header row stays at the top of the table's box, each row's
+  // number and key stay at its side, so a key stays beside its marks, and each file name still
+  // stands above its own column.
+  const pinned = await driver.executeAsyncScript((done) => {
+    const table = document.querySelector('[role="table"]');
+    const box = table.parentElement;
     box.scrollTop = 2000;
     box.scrollLeft = 1200;
-    const boxRect = box.getBoundingClientRect();
-    const headers = [...document.querySelectorAll('thead th')];
-    const row = document.querySelector('tbody tr:nth-child(60)');
-    return {
-      boxTop: Math.round(boxRect.top),
-      boxLeft: Math.round(boxRect.left),
-      headerTops: headers.map((th) => Math.round(th.getBoundingClientRect().top)),
-      numberLeft: Math.round(row.children[0].getBoundingClientRect().left),
-      offsets: headers.slice(2).map(
-        (th, c) => Math.round(th.getBoundingClientRect().left - row.children[c + 2].getBoundingClientRect().left),
-      ),
-    };
+    requestAnimationFrame(() =>
+      requestAnimationFrame(() => {
+        const rect = (element) => element.getBoundingClientRect();
+        const boxRect = rect(box);
+        const header = table.querySelector('[role="row"][aria-rowindex="1"]');
+        const headers = [...header.querySelectorAll('[role="columnheader"]')];
+        const rows = [...table.querySelectorAll('[role="row"]')].slice(1);
+        const row = rows[Math.floor(rows.length / 2)];
+        const cell = (column) => row.querySelector(`[aria-colindex="${column}"]`);
+        done({
+          scrolled: [box.scrollTop, box.scrollLeft],
+          boxTop: Math.round(boxRect.top),
+          boxLeft: Math.round(boxRect.left),
+          headerTops: headers.map((th) => Math.round(rect(th).top)),
+          numberLeft: Math.round(rect(cell(1)).left),
+          numberRight: Math.round(rect(cell(1)).right),
+          keyLeft: Math.round(rect(cell(2)).left),
+          key: cell(2).textContent,
+          offsets: headers.slice(2).map((th) => Math.round(rect(th).left - rect(cell(th.getAttribute('aria-colindex'))).left)),
+        });
+      }),
+    );
   });
-  assert.ok(pinned.headerTops.every((top) => top === pinned.boxTop), `header row pinned: ${JSON.stringify(pinned)}`);
-  assert.equal(pinned.numberLeft, pinned.boxLeft, 'row numbers pinned at the side');
-  assert.deepEqual(pinned.offsets, expected.columns.map(() => 0), 'file names above their own columns');
+  const context = JSON.stringify(pinned);
+  assert.deepEqual(pinned.scrolled, [2000, 1200], `the table's box scrolls both ways: ${context}`);
+  assert.ok(pinned.headerTops.every((top) => top === pinned.boxTop), `header row pinned: ${context}`);
+  assert.equal(pinned.numberLeft, pinned.boxLeft, `row numbers pinned at the side: ${context}`);
+  assert.equal(pinned.keyLeft, pinned.numberRight, `keys pinned beside the row numbers: ${context}`);
+  assert.ok(expected.keys.includes(pinned.key), `a key beside the marks: ${context}`);
+  assert.ok(pinned.offsets.length > 0, `file columns in view: ${context}`);
+  assert.deepEqual(pinned.offsets, pinned.offsets.map(() => 0), `file names above their own columns: ${context}`);
 });

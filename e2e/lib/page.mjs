@@ -41,28 +41,15 @@ export function page(driver) {
       await (await self.button('Add Folder')).click();
     },
 
-    // The key table as shown: header texts, and per body row its number, key, tooltip text
-    // and the mark of each file's cell. Null while no table is drawn.
-    async readTable() {
-      return driver.executeScript(() => {
-        const table = document.querySelector('table');
-        if (!table) return null;
-        const headers = [...table.querySelectorAll('thead tr th')].map((th) => th.textContent);
-        const rows = [...table.querySelectorAll('tbody tr')].map((tr) => {
-          const cells = [...tr.children];
-          const tip = cells[1]?.querySelector('div[data-tip]');
-          return {
-            number: cells[0]?.tagName === 'TH' ? cells[0].textContent : null,
-            key: tip ? tip.textContent : null,
-            tip: tip ? tip.getAttribute('data-tip') : null,
-            marks: cells.slice(2).map((td) => {
-              const p = td.querySelector('p');
-              return p ? p.textContent : td.textContent;
-            }),
-          };
-        });
-        return { headers, rows };
-      });
+    // The key table as shown: header texts (the file names), per file what its header says
+    // beneath the name, and per body row its number, key, tooltip text and the mark of each
+    // file's cell. The page draws only the cells in view, so the table's box is widened and
+    // scrolled over the whole table (and put back) to read them all; with `rows: false` only
+    // widened, for the header. Null while no table is drawn.
+    async readTable({ rows = true } = {}) {
+      const table = await driver.executeAsyncScript(inPage(readWholeTable), rows);
+      if (table && table.error) throw new Error(`reading the table: ${table.error}`);
+      return table;
     },
 
     // Waits for a table that satisfies `accept` and answers it.
@@ -80,24 +67,29 @@ export function page(driver) {
       return last;
     },
 
-    async waitColumns(columns, timeoutMs) {
-      return self.waitTable(
-        (t) => JSON.stringify(t.headers) === JSON.stringify(['', 'KEY', ...columns]),
-        `a table with the columns ${columns.join(', ')}`,
-        timeoutMs,
-      );
+    async waitColumns(columns, timeoutMs = 60000) {
+      const wanted = JSON.stringify(['', 'KEY', ...columns]);
+      const what = `a table with the columns ${columns.join(', ')}`;
+      let last = null;
+      try {
+        await driver.wait(async () => {
+          last = await self.readTable({ rows: false });
+          return last !== null && JSON.stringify(last.headers) === wanted;
+        }, timeoutMs);
+      } catch (error) {
+        throw new Error(`${what}: not shown within ${timeoutMs} ms (${last ? `headers ${JSON.stringify(last.headers)}` : 'no table'})`, {
+          cause: error,
+        });
+      }
+      return self.readTable();
     },
 
-    // The paragraph of the cell in the row of `key` and the column of `fileName`.
+    // The paragraph of the cell in the row of `key` and the column of `fileName`, scrolled
+    // into the middle of the table's box, as a user scrolls to a cell before clicking it.
     async cell(key, fileName) {
-      const headers = await driver.findElements(By.css('table thead tr th'));
-      let column = -1;
-      for (let i = 0; i < headers.length; i++) if ((await headers[i].getText()) === fileName) column = i;
-      if (column < 0) throw new Error(`no column ${fileName}`);
-      const row = await driver.findElement(
-        By.xpath(`//table/tbody/tr[td/div[@data-tip and normalize-space(.)=${xpathString(key)}]]`),
-      );
-      return row.findElement(By.xpath(`./*[${column + 1}]/p`));
+      const found = await driver.executeAsyncScript(inPage(scrollToCell), key, fileName);
+      if (found && found.error) throw new Error(found.error);
+      return found;
     },
 
     // The mark in the row of `key` and the column of `fileName`, read off the table.
@@ -206,9 +198,141 @@ export function markIn(table, key, fileName) {
   return column >= 0 && row ? row.marks[column] : undefined;
 }
 
-// An XPath string literal for any text, apostrophes and quotes included.
-export function xpathString(text) {
-  if (!text.includes("'")) return `'${text}'`;
-  if (!text.includes('"')) return `"${text}"`;
-  return `concat(${text.split("'").map((part) => `'${part}'`).join(`, "'", `)})`;
+// A script for the page: `fn` with the helpers it uses beside it.
+const inPage = (fn) => `${boxPositions}\n${scrollBox}\nreturn (${fn}).apply(null, arguments);`;
+
+// In the page: scrolls the box and lets the page draw what comes into view at once, as its
+// scroll handler does when the engine reports the scroll (in the next frame), so that a read of
+// many places takes no frame each.
+function scrollBox(box, top, left) {
+  box.scrollTop = top;
+  box.scrollLeft = left;
+  box.dispatchEvent(new Event('scroll'));
+}
+
+// In the page: the scroll offsets that together show every part of the table's box, row by
+// row; `tops` only the present one when the rows are not wanted.
+function boxPositions(box, pinnedWidth, headerHeight, allRows) {
+  const steps = (size, view, step) => {
+    const offsets = [];
+    for (let at = 0; at < size - view; at += step) offsets.push(at);
+    offsets.push(Math.max(0, size - view));
+    return offsets;
+  };
+  const tops = allRows ? steps(box.scrollHeight, box.clientHeight, Math.max(20, box.clientHeight - headerHeight - 20)) : [box.scrollTop];
+  const lefts = steps(box.scrollWidth, box.clientWidth, Math.max(20, box.clientWidth - pinnedWidth - 20));
+  return tops.flatMap((top) => lefts.map((left) => ({ top, left })));
+}
+
+// In the page (an async script): reads every drawn cell at each scroll position and puts the
+// box back where it was.
+function readWholeTable(allRows, done) {
+  const table = document.querySelector('[role="table"]');
+  if (!table) {
+    done(null);
+    return;
+  }
+  const box = table.parentElement;
+  const frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  const index = (element, name) => Number(element.getAttribute(name));
+  const files = new Map();
+  const rows = new Map();
+  const collect = () => {
+    for (const row of table.querySelectorAll('[role="row"]')) {
+      const rowIndex = index(row, 'aria-rowindex');
+      for (const cell of row.querySelectorAll('[role="columnheader"], [role="rowheader"], [role="cell"]')) {
+        const column = index(cell, 'aria-colindex');
+        if (rowIndex === 1) {
+          if (column < 3) continue;
+          files.set(column, {
+            name: cell.querySelector('[data-file]')?.textContent ?? cell.textContent,
+            count: cell.querySelector('.key-table-count')?.textContent ?? null,
+            warning: cell.querySelector('[role="img"]')?.getAttribute('data-tip') ?? null,
+          });
+          continue;
+        }
+        if (!rows.has(rowIndex)) rows.set(rowIndex, { number: null, key: null, tip: null, marks: new Map() });
+        const entry = rows.get(rowIndex);
+        if (column === 1) entry.number = cell.textContent;
+        else if (column === 2) {
+          const tip = cell.querySelector('[data-tip]');
+          entry.key = tip ? tip.textContent : null;
+          entry.tip = tip ? tip.getAttribute('data-tip') : null;
+        } else entry.marks.set(column, cell.querySelector('p')?.textContent ?? cell.textContent);
+      }
+    }
+  };
+  (async () => {
+    const start = { top: box.scrollTop, left: box.scrollLeft, width: box.style.width, height: box.style.height };
+    const pinned = table.querySelector('[role="row"][aria-rowindex="1"] [aria-colindex="2"]');
+    const pinnedWidth = pinned ? pinned.getBoundingClientRect().right - table.getBoundingClientRect().left : 0;
+    const header = table.querySelector('[role="row"][aria-rowindex="1"]');
+    const headerHeight = header ? header.getBoundingClientRect().height : 0;
+    collect();
+    // The box is made as wide as the table, and taller, while it is read, as on a large
+    // screen: the page draws what is in view, and fewer, larger views are read faster.
+    box.style.width = `${box.scrollWidth + box.offsetWidth - box.clientWidth}px`;
+    if (allRows) box.style.height = `${Math.min(box.scrollHeight + box.offsetHeight - box.clientHeight, 2400)}px`;
+    for (const { top, left } of boxPositions(box, pinnedWidth, headerHeight, allRows)) {
+      scrollBox(box, top, left);
+      collect();
+    }
+    box.style.width = start.width;
+    box.style.height = start.height;
+    scrollBox(box, start.top, start.left);
+    await frame();
+    const columns = [...files.keys()].sort((a, b) => a - b);
+    return {
+      headers: ['', 'KEY', ...columns.map((column) => files.get(column).name)],
+      files: columns.map((column) => files.get(column)),
+      rows: [...rows.keys()]
+        .sort((a, b) => a - b)
+        .map((rowIndex) => {
+          const { marks, ...row } = rows.get(rowIndex);
+          return { ...row, marks: columns.map((column) => marks.get(column)) };
+        }),
+    };
+  })().then(done, (error) => done({ error: String(error) }));
+}
+
+// In the page (an async script): scrolls the table's box until the cell of `key` and `fileName`
+// is drawn, then brings it to the middle of the box, and answers its paragraph.
+function scrollToCell(key, fileName, done) {
+  const table = document.querySelector('[role="table"]');
+  if (!table) {
+    done({ error: 'no table' });
+    return;
+  }
+  const box = table.parentElement;
+  const frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  const find = () => {
+    let column = null;
+    for (const name of table.querySelectorAll('[role="columnheader"] [data-file]')) {
+      if (name.textContent === fileName) column = name.closest('[role="columnheader"]').getAttribute('aria-colindex');
+    }
+    if (column === null) return null;
+    for (const row of table.querySelectorAll('[role="row"]')) {
+      const tip = row.querySelector('[role="rowheader"] [data-tip]');
+      if (tip && tip.textContent === key) return row.querySelector(`[aria-colindex="${column}"] p`);
+    }
+    return null;
+  };
+  (async () => {
+    const pinned = table.querySelector('[role="row"][aria-rowindex="1"] [aria-colindex="2"]');
+    const pinnedWidth = pinned ? pinned.getBoundingClientRect().right - table.getBoundingClientRect().left : 0;
+    const headerHeight = table.querySelector('[role="row"][aria-rowindex="1"]')?.getBoundingClientRect().height ?? 0;
+    let cell = find();
+    for (const { top, left } of boxPositions(box, pinnedWidth, headerHeight, true)) {
+      if (cell) break;
+      scrollBox(box, top, left);
+      cell = find();
+    }
+    if (!cell) return { error: `no cell for ${key} in ${fileName}` };
+    const column = cell.closest('[role="cell"]').getAttribute('aria-colindex');
+    const row = cell.closest('[role="row"]').getAttribute('aria-rowindex');
+    cell.scrollIntoView({ block: 'center', inline: 'center' });
+    box.dispatchEvent(new Event('scroll'));
+    await frame();
+    return table.querySelector(`[role="row"][aria-rowindex="${row}"] [aria-colindex="${column}"] p`) ?? { error: 'the cell went' };
+  })().then(done, (error) => done({ error: String(error) }));
 }

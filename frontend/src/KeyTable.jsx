@@ -1,69 +1,90 @@
 import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import { useRecoilValue } from 'recoil';
-import { langFile, presence as presenceAtom } from './atoms.js';
-import { englishText } from './lang.js';
-import { presenceNow } from './load.js';
+import { flushSync } from 'react-dom';
+import { missingText } from './tableModel.js';
+import { HEADER_HEIGHT, ROW_HEIGHT, sameRange, tableLayout, visibleRange } from './tableLayout.js';
 import TranslationModal from './TranslationModal.jsx';
+
+const TICK = '\u2705';
+const CROSS = '\u274C';
+const WARNING = '\u26A0';
 
 const closedDialog = { isOpen: false, fileLang: 'en_US', key: { keyValue: '', value: '' } };
 
-// Above this many rows only the rows in and near the box's view are in the DOM, between two
-// spacer rows that stand for the others; up to it every row is, as tools that read the whole
-// table from the DOM expect for the folders of a usual project (several hundred keys).
-export const WINDOW_ABOVE = 800;
-// Rows drawn beyond each edge of the view, so a short scroll shows drawn rows at once.
-const OVERSCAN = 10;
-// Until a row has been drawn and measured: about the height of a row of the table.
-const ROW_HEIGHT_GUESS = 50;
-const VIEW_HEIGHT_GUESS = 1000;
+// The table is a grid of fixed-size cells in a box that scrolls both ways, with only the cells
+// in view in the document. The header row sticks to the top of the box, and the row number and
+// key of each row stick to its left side. Rows are blocks, not table rows: the web view pins
+// table cells but not table rows, and rows of blocks pin both ways alike.
 
-const KeyRow = memo(function KeyRow({ number, keyName, value, lang, marks, row, onCross }) {
+// Stands for the file columns left of those drawn.
+function ColumnGap({ width }) {
+  return width > 0 ? <div aria-hidden="true" className="key-table-gap" style={{ width }} /> : null;
+}
+
+const KeyRow = memo(function KeyRow({ table, layout, row, firstColumn, lastColumn, onCross }) {
+  const key = table.keys[row];
+  const text = table.texts[row];
+  const cells = [];
+  for (let column = firstColumn; column < lastColumn; column++) {
+    const file = table.files[column];
+    const lacks = file.lacks[row] === 1;
+    cells.push(
+      <div key={column} role="cell" aria-colindex={column + 3} className="key-table-cell whitespace-nowrap" style={{ width: layout.fileWidths[column] }}>
+        {lacks ? (
+          <p className="key-table-mark cursor-pointer w-fit" onClick={() => onCross(file.name, key, text)}>
+            {CROSS}
+          </p>
+        ) : (
+          <p className="key-table-mark cursor-default w-fit">{TICK}</p>
+        )}
+      </div>,
+    );
+  }
   return (
-    <tr>
-      <th>{number}</th>
-      <td>
-        <div className="lg:tooltip cursor-pointer" data-tip={englishText(value)}>
-          {keyName}
+    <div role="row" aria-rowindex={row + 2} className="key-table-row" style={{ height: ROW_HEIGHT }}>
+      <div role="cell" aria-colindex={1} className="key-table-cell key-table-pinned key-table-number" style={{ left: 0, width: layout.numberWidth }}>
+        {row + 1}
+      </div>
+      <div role="rowheader" aria-colindex={2} className="key-table-cell key-table-pinned key-table-key" style={{ left: layout.numberWidth, width: layout.keyWidth }}>
+        <div className="lg:tooltip cursor-pointer key-table-tip" data-tip={text}>
+          <span className="key-table-key-text">{key}</span>
         </div>
-      </td>
-      {lang.map((record, column) => (
-        <td key={column} className="whitespace-nowrap">
-          {marks[column] !== undefined && marks[column][row] === 1 ? (
-            <p className="cursor-default w-fit">{'\u2705'}</p>
-          ) : (
-            <p className="cursor-pointer w-fit" onClick={() => onCross(record.FileName, keyName, value)}>
-              {'\u274C'}
-            </p>
-          )}
-        </td>
-      ))}
-    </tr>
+      </div>
+      <ColumnGap width={layout.fileStarts[firstColumn]} />
+      {cells}
+    </div>
   );
 });
 
-// A row that stands for `count` rows that are not drawn.
-function Spacer({ count, rowHeight, columns }) {
-  if (count <= 0) return null;
+// Why a file's marks come from the plain text test, and where its text stops being one object.
+export const warningText = (reason) => `Not read as an object, so its marks come from a plain text search: ${reason}`;
+
+function FileHeader({ file, column, width, count }) {
   return (
-    <tr aria-hidden="true" data-spacer="">
-      <td colSpan={columns} style={{ height: `${count * rowHeight}px`, padding: 0, border: 0 }} />
-    </tr>
+    <div role="columnheader" aria-colindex={column + 3} className="key-table-cell key-table-file whitespace-nowrap" style={{ width }}>
+      <div className="key-table-file-line">
+        <span className="key-table-file-name" data-file={file.name}>
+          {file.name}
+        </span>
+        {file.readAsText && (
+          <span
+            role="img"
+            aria-label={warningText(file.reason)}
+            className="key-table-warning tooltip tooltip-bottom"
+            data-tip={warningText(file.reason)}
+          >
+            {WARNING}
+          </span>
+        )}
+      </div>
+      <div className="key-table-count">{count}</div>
+    </div>
   );
 }
 
-export default function KeyTable({ lang, keys, onAdd }) {
-  const records = useRecoilValue(langFile);
-  const loaded = useRecoilValue(presenceAtom);
+export default function KeyTable({ table, onAdd }) {
   const [modalInfo, setModalInfo] = useState(closedDialog);
-
-  // The answers of the load; a table shown with other records or keys works them out itself.
-  const presence = useMemo(
-    () => (loaded && loaded.records === records && loaded.keys === keys ? loaded : presenceNow(records, keys)),
-    [loaded, records, keys],
-  );
-  const { rows } = presence;
-  // Per column of the table, the answers for its file (none for a name no record has).
-  const marks = useMemo(() => lang.map((record) => presence.byName.get(record.FileName)), [lang, presence]);
+  const counts = useMemo(() => table.files.map((file) => missingText(file.missingCount)), [table]);
+  const layout = useMemo(() => tableLayout(table, counts), [table, counts]);
 
   const openDialog = useCallback((fileName, keyValue, value) => {
     setModalInfo({ isOpen: true, fileLang: fileName, key: { keyValue, value } });
@@ -73,69 +94,78 @@ export default function KeyTable({ lang, keys, onAdd }) {
     setModalInfo((current) => ({ ...current, isOpen: false, key: { keyValue: '', value: '' } }));
   };
 
-  // The box's view and the height of a drawn row, read from the DOM after each draw and each
-  // scroll of a large table.
+  // Which rows and columns are drawn: read off the box after each draw of a new table, each
+  // scroll and each resize, and drawn before the scrolled frame is painted.
   const boxRef = useRef(null);
-  const windowed = rows.length > WINDOW_ABOVE;
-  const [view, setView] = useState({ top: 0, height: 0, rowHeight: 0 });
-  const readView = useCallback(() => {
-    const box = boxRef.current;
-    if (!box) return;
-    const drawn = box.querySelector('tbody > tr:not([data-spacer])');
-    const measured = drawn ? drawn.getBoundingClientRect().height : 0;
-    setView((current) => {
-      const next = {
+  const [range, setRange] = useState(() => visibleRange(layout, table.keys.length, { top: 0, left: 0, width: 0, height: 0 }));
+  const readRange = useCallback(
+    (synchronously) => {
+      const box = boxRef.current;
+      if (!box) return;
+      const next = visibleRange(layout, table.keys.length, {
         top: box.scrollTop,
+        left: box.scrollLeft,
+        width: box.clientWidth,
         height: box.clientHeight,
-        rowHeight: measured > 0 ? measured : current.rowHeight,
-      };
-      const same = next.top === current.top && next.height === current.height && next.rowHeight === current.rowHeight;
-      return same ? current : next;
-    });
-  }, []);
+      });
+      const update = () => setRange((current) => (sameRange(current, next) ? current : next));
+      if (synchronously) flushSync(update);
+      else update();
+    },
+    [layout, table],
+  );
   useLayoutEffect(() => {
-    if (!windowed) return undefined;
-    readView();
-    window.addEventListener('resize', readView);
-    return () => window.removeEventListener('resize', readView);
-  }, [windowed, readView, rows]);
+    readRange(false);
+    const onResize = () => readRange(false);
+    window.addEventListener('resize', onResize);
+    return () => window.removeEventListener('resize', onResize);
+  }, [readRange]);
+  const onScroll = useCallback(() => readRange(true), [readRange]);
 
-  let first = 0;
-  let last = rows.length;
-  const rowHeight = view.rowHeight || ROW_HEIGHT_GUESS;
-  if (windowed) {
-    const height = view.height || VIEW_HEIGHT_GUESS;
-    first = Math.max(0, Math.min(rows.length, Math.floor(view.top / rowHeight) - OVERSCAN));
-    last = Math.max(first, Math.min(rows.length, Math.ceil((view.top + height) / rowHeight) + OVERSCAN));
-  }
-  const drawnRows = [];
-  for (let row = first; row < last; row++) {
-    const [key, value] = rows[row];
-    drawnRows.push(
-      <KeyRow key={key} number={row + 1} keyName={key} value={value} lang={lang} marks={marks} row={row} onCross={openDialog} />,
+  const { firstRow, lastRow, firstColumn, lastColumn } = range;
+  const rows = [];
+  for (let row = firstRow; row < Math.min(lastRow, table.keys.length); row++) {
+    rows.push(
+      <KeyRow
+        key={row}
+        table={table}
+        layout={layout}
+        row={row}
+        firstColumn={firstColumn}
+        lastColumn={Math.min(lastColumn, table.files.length)}
+        onCross={openDialog}
+      />,
     );
+  }
+  const headers = [];
+  for (let column = firstColumn; column < Math.min(lastColumn, table.files.length); column++) {
+    headers.push(<FileHeader key={column} file={table.files[column]} column={column} width={layout.fileWidths[column]} count={counts[column]} />);
   }
 
   return (
-    <div className="overflow-x-auto dy-table" ref={boxRef} onScroll={windowed ? readView : undefined}>
-      <table className="table table-pin-rows table-pin-cols">
-        <thead>
-          <tr>
-            <th></th>
-            <th>KEY</th>
-            {lang.map((record, column) => (
-              <th key={column} className="whitespace-nowrap">
-                {record.FileName}
-              </th>
-            ))}
-          </tr>
-        </thead>
-        <tbody>
-          {windowed && <Spacer count={first} rowHeight={rowHeight} columns={lang.length + 2} />}
-          {drawnRows}
-          {windowed && <Spacer count={rows.length - last} rowHeight={rowHeight} columns={lang.length + 2} />}
-        </tbody>
-      </table>
+    <div className="overflow-x-auto dy-table" ref={boxRef} onScroll={onScroll}>
+      <div
+        role="table"
+        aria-label="Keys of the English file against every file of the folder"
+        aria-rowcount={table.keys.length + 1}
+        aria-colcount={table.files.length + 2}
+        className="key-table"
+        style={{ width: layout.width, height: layout.height }}
+      >
+        <div role="rowgroup" className="key-table-head">
+          <div role="row" aria-rowindex={1} className="key-table-row" style={{ height: HEADER_HEIGHT }}>
+            <div role="columnheader" aria-colindex={1} className="key-table-cell key-table-pinned key-table-number" style={{ left: 0, width: layout.numberWidth }} />
+            <div role="columnheader" aria-colindex={2} className="key-table-cell key-table-pinned key-table-key" style={{ left: layout.numberWidth, width: layout.keyWidth }}>
+              KEY
+            </div>
+            <ColumnGap width={layout.fileStarts[firstColumn]} />
+            {headers}
+          </div>
+        </div>
+        <div role="rowgroup" className="key-table-body" style={{ paddingTop: firstRow * ROW_HEIGHT }}>
+          {rows}
+        </div>
+      </div>
       <TranslationModal modalInfoProp={modalInfo} onClose={closeDialog} onAdd={onAdd} />
     </div>
   );

@@ -1,8 +1,7 @@
 import { useEffect, useRef } from 'react';
 import { useRecoilValue } from 'recoil';
 import { folderPath } from './atoms.js';
-import { addFolderHandler, addSingleTranslationHandler } from './host.js';
-import { englishText } from './lang.js';
+import { addSingleTranslationHandler, readKeyTableHandler } from './host.js';
 import { useShowToast } from './toast.jsx';
 
 export default function TranslationModal({ modalInfoProp, onClose, onAdd }) {
@@ -25,7 +24,7 @@ export default function TranslationModal({ modalInfoProp, onClose, onAdd }) {
     addSingleTranslationHandler(text, `${path}/${modalInfoProp.fileLang}`, modalInfoProp.key.keyValue)
       .then((message) => {
         showToast(message);
-        return addFolderHandler(path);
+        return readKeyTableHandler(path);
       })
       .then(() => onAdd())
       // A rejected call leaves the page as it is.
@@ -42,7 +41,7 @@ export default function TranslationModal({ modalInfoProp, onClose, onAdd }) {
           </p>
           <p className="py-4">
             English Translation is:{' '}
-            <span className="font-bold">{englishText(modalInfoProp.key.value)}</span>
+            <span className="font-bold">{modalInfoProp.key.value}</span>
           </p>
           <input type="text" ref={inputRef} />
           <div className="modal-action justify-center">

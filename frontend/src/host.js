@@ -11,8 +11,9 @@ function call(method, args) {
   }
 }
 
-export function addFolderHandler(folderPath) {
-  return call('AddFolderHandler', [folderPath]);
+// The key table of a folder: { keys, texts, files }, worked out by the host.
+export function readKeyTableHandler(folderPath) {
+  return call('ReadKeyTableHandler', [folderPath]);
 }
 
 export function addSingleTranslationHandler(translation, filePath, key) {

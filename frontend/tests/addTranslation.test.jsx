@@ -1,13 +1,10 @@
 import { act, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { SUCCESS, deferred, installFakeHost, langText, record } from './fakeHost.js';
+import { SUCCESS, deferred, installFakeHost, keyTable } from './fakeHost.js';
 import { folderInput, loadFolder, renderPage, settle, tableTexts } from './page.jsx';
 
 const LOCALES = '/work/site/locales';
-const folder = () => [
-  record('de_DE.js', langText([['title', 'Titel']])),
-  record('en_US.js', langText([['title', 'Title']])),
-];
+const folder = () => keyTable([['title', 'Title']], [['de_DE.js'], ['en_US.js']]);
 
 const keyInput = () => screen.getByPlaceholderText('Type here the new translation key');
 const cellsInput = () => screen.getByPlaceholderText('Type here the translation from Excel');
@@ -94,11 +91,11 @@ describe('add-translation view', () => {
 
     expect(screen.getByText('Home View')).toBeInTheDocument();
     expect(tableTexts().map((row) => row[1])).toEqual(['KEY', 'title']);
-    expect(tableTexts()[0].slice(2)).toEqual(table.map((r) => r.FileName));
+    expect(tableTexts()[0].slice(2)).toEqual(table.files.map((file) => file.name));
     const toast = screen.getByRole('status');
     expect(toast).toHaveTextContent(message);
     expect(toast).toHaveClass('alert', style);
-    expect(log.filter(([method]) => method === 'AddFolderHandler')).toEqual([]);
+    expect(log.filter(([method]) => method === 'ReadKeyTableHandler')).toEqual([]);
   });
 
   it('stays with its texts and shows nothing when the call is rejected', async () => {

@@ -1,140 +1,227 @@
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { act, fireEvent, screen, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { WINDOW_ABOVE } from '../src/KeyTable.jsx';
-import { fileHasKey } from '../src/lang.js';
-import { installFakeHost, langText, record } from './fakeHost.js';
-import { loadFolder, renderPage, tableTexts } from './page.jsx';
+import { missingText, tableFromAnswer } from '../src/tableModel.js';
+import { HEADER_HEIGHT, OVERSCAN_COLUMNS, OVERSCAN_ROWS, ROW_HEIGHT, tableLayout } from '../src/tableLayout.js';
+import { installFakeHost, keyTable } from './fakeHost.js';
+import { fileHeaders, loadFolder, renderPage, rowCells, tableRows, tableTexts } from './page.jsx';
 
 const TICK = '\u2705';
 const CROSS = '\u274C';
-const ROW_HEIGHT = 40;
-const VIEW_HEIGHT = 400;
-// Rows drawn beside those in view, each way.
-const OVERSCAN = 10;
+const VIEW = { width: 1200, height: 800 };
+const FILES = 40;
+const KEYS = 10000;
 
-// A folder of `count` keys: every key in English, every second one in German, every third in
-// French; plain keys are contained in the "sub" keys after them.
-function bigFolder(count) {
-  const keys = Array.from({ length: count }, (_, i) => (i % 2 === 0 ? `title_${i}` : `subtitle_${i - 1}`));
-  const english = langText(keys.map((key, i) => [key, `Text ${i}`]));
-  const german = langText(keys.filter((_, i) => i % 2 === 1).map((key) => [key, 'x']));
-  const french = langText(keys.filter((_, i) => i % 3 === 0).map((key) => [key, 'y']));
-  return { keys, records: [record('de_DE.js', german), record('en_US.js', english), record('fr_FR.js', french)] };
+// Which rows file `column` lacks: a different spread per file, some files complete.
+const lacks = (column, row) => column % 5 !== 0 && (row * 7 + column * 13) % (column + 3) === 0;
+const fileName = (column) => `l${String(column).padStart(2, '0')}_XX.js`;
+
+// The host's answer for 40 files of 10,000 keys; every ninth file read as text.
+function bigAnswer(files = FILES, keys = KEYS) {
+  const rows = Array.from({ length: keys }, (_, row) => `key.${row}`);
+  return {
+    keys: rows,
+    texts: rows.map((_, row) => `Text ${row}`),
+    files: Array.from({ length: files }, (_, column) => {
+      const missing = [];
+      for (let row = 0; row < keys; row++) if (lacks(column, row)) missing.push(row);
+      const file = { name: fileName(column), read: 'object', missing };
+      return column % 9 === 4 ? { ...file, read: 'text', reason: `line ${column}, column 2: invalid character ';'` } : file;
+    }),
+  };
 }
 
-// jsdom lays nothing out: the box shows VIEW_HEIGHT pixels, every row is ROW_HEIGHT high, and
-// the box's scroll offset is whatever the test sets.
+// jsdom lays nothing out: the box shows VIEW, and its scroll offsets are whatever the test sets.
 beforeEach(() => {
-  vi.spyOn(HTMLElement.prototype, 'clientHeight', 'get').mockReturnValue(VIEW_HEIGHT);
-  vi.spyOn(HTMLTableRowElement.prototype, 'getBoundingClientRect').mockReturnValue({
-    x: 0, y: 0, top: 0, left: 0, bottom: ROW_HEIGHT, right: 100, width: 100, height: ROW_HEIGHT,
-  });
+  vi.spyOn(HTMLElement.prototype, 'clientHeight', 'get').mockReturnValue(VIEW.height);
+  vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(VIEW.width);
 });
 
 const box = () => screen.getByRole('table').parentElement;
 
-function scrollTo(top) {
+function scrollTo({ top = box().scrollTop, left = box().scrollLeft }) {
   const element = box();
   Object.defineProperty(element, 'scrollTop', { value: top, configurable: true, writable: true });
+  Object.defineProperty(element, 'scrollLeft', { value: left, configurable: true, writable: true });
   act(() => {
     fireEvent.scroll(element);
   });
 }
 
-function spacerHeights() {
-  return Array.from(box().querySelectorAll('tbody > tr[data-spacer]'), (row) => parseFloat(row.cells[0].style.height));
-}
-
-async function load(count) {
-  const { keys, records } = bigFolder(count);
-  const { App } = installFakeHost({ folders: { '/big': records } });
+async function load(answer = bigAnswer()) {
+  const { App } = installFakeHost({ folders: { '/big': answer } });
   const { user } = renderPage();
   await loadFolder(user, App, '/big');
-  return { keys, records, App, user };
+  const layout = tableLayout(tableFromAnswer(answer), answer.files.map((file) => missingText(file.missing.length)));
+  return { App, user, layout };
 }
 
-// The drawn body rows, each checked against the key list and the plain test: number, key,
-// tooltip, and a tick or a cross per file.
-function expectRightRows(keys, records) {
-  const [header, ...rows] = within(screen.getByRole('table')).getAllByRole('row');
-  expect(Array.from(header.cells, (cell) => cell.textContent)).toEqual(['', 'KEY', 'de_DE.js', 'en_US.js', 'fr_FR.js']);
+// The drawn cells, each checked against the answer: every drawn row has its number and key (and
+// the key's English text as its tip) and, for each drawn column, the mark of that file and row.
+// Answers the drawn row numbers and file columns.
+function expectRightCells() {
+  const [header, ...rows] = tableRows();
+  const columns = rowCells(header).slice(2).map((cell) => Number(cell.getAttribute('aria-colindex')) - 3);
+  expect(fileHeaders().map(({ name }) => name)).toEqual(columns.map(fileName));
   expect(rows.length).toBeGreaterThan(0);
+  const numbers = [];
   for (const row of rows) {
-    const number = Number(row.cells[0].textContent);
-    const key = keys[number - 1];
-    expect(row.cells[1].textContent).toBe(key);
-    expect(row.cells[1].firstElementChild).toHaveAttribute('data-tip', `Text ${number - 1}`);
-    const marks = Array.from(row.cells).slice(2).map((cell) => cell.textContent);
-    expect(marks).toEqual(records.map(({ FileName }) => (fileHasKey(records, FileName, key) ? TICK : CROSS)));
+    const cells = rowCells(row);
+    const number = Number(cells[0].textContent);
+    numbers.push(number);
+    expect(row.getAttribute('aria-rowindex')).toBe(String(number + 1));
+    expect(cells[1].textContent).toBe(`key.${number - 1}`);
+    expect(cells[1].firstElementChild).toHaveAttribute('data-tip', `Text ${number - 1}`);
+    expect(cells.slice(2).map((cell) => Number(cell.getAttribute('aria-colindex')) - 3)).toEqual(columns);
+    expect(cells.slice(2).map((cell) => cell.textContent)).toEqual(columns.map((c) => (lacks(c, number - 1) ? CROSS : TICK)));
   }
-  return rows.map((row) => Number(row.cells[0].textContent));
+  return { numbers, columns };
 }
 
-describe('a large key table', () => {
-  it(`draws every row and no spacer up to ${WINDOW_ABOVE} rows`, async () => {
-    const { keys, records } = await load(WINDOW_ABOVE);
-    expect(box().querySelectorAll('tbody > tr')).toHaveLength(WINDOW_ABOVE);
-    expect(spacerHeights()).toEqual([]);
-    expect(expectRightRows(keys, records)).toEqual(keys.map((_, i) => i + 1));
-  }, 60000);
+const range = (from, to) => Array.from({ length: to - from }, (_, i) => from + i);
+const cellCount = () => screen.getByRole('table').querySelectorAll('[role="cell"], [role="rowheader"], [role="columnheader"]').length;
 
-  it('draws the rows in view and a spacer that stands for the rest', async () => {
-    const { keys, records } = await load(2000);
-    const shown = expectRightRows(keys, records);
-    const inView = VIEW_HEIGHT / ROW_HEIGHT;
-    expect(shown).toEqual(Array.from({ length: inView + OVERSCAN }, (_, i) => i + 1));
-    expect(spacerHeights()).toEqual([(2000 - shown.length) * ROW_HEIGHT]);
-    expect(screen.getByRole('table')).toHaveClass('table', 'table-pin-rows', 'table-pin-cols');
+describe('a key table of 40 files and 10,000 keys', () => {
+  it('holds only the cells in and near the view, and says how large it is', async () => {
+    const { layout } = await load();
+    const rowsInView = Math.ceil((VIEW.height - HEADER_HEIGHT) / ROW_HEIGHT);
+    const { numbers, columns } = expectRightCells();
+    expect(numbers).toEqual(range(1, rowsInView + OVERSCAN_ROWS + 1));
+    expect(columns[0]).toBe(0);
+    // The columns drawn reach past the view's right edge, and not by more than the overscan.
+    const drawnRight = layout.pinnedWidth + layout.fileStarts[columns.length];
+    expect(drawnRight).toBeGreaterThanOrEqual(VIEW.width);
+    expect(layout.pinnedWidth + layout.fileStarts[columns.length - OVERSCAN_COLUMNS - 1]).toBeLessThan(VIEW.width);
+    expect(cellCount()).toBe((numbers.length + 1) * (columns.length + 2));
+    expect(cellCount()).toBeLessThan(1000);
+
+    const table = screen.getByRole('table');
+    expect(table).toHaveAttribute('aria-rowcount', String(KEYS + 1));
+    expect(table).toHaveAttribute('aria-colcount', String(FILES + 2));
+    expect(table.style.height).toBe(`${HEADER_HEIGHT + KEYS * ROW_HEIGHT}px`);
+    expect(table.style.width).toBe(`${layout.width}px`);
   });
 
   it.each([
-    ['the middle', 1233 * ROW_HEIGHT, 1234],
-    ['an offset inside a row', 777 * ROW_HEIGHT + 13, 778],
-    ['the end', 2000 * ROW_HEIGHT - VIEW_HEIGHT, 2000],
-    ['back to the top', 0, 1],
-  ])('shows the right rows when scrolled to %s', async (_, top, wanted) => {
-    const { keys, records } = await load(2000);
-    scrollTo(1500 * ROW_HEIGHT);
-    scrollTo(top);
-    const shown = expectRightRows(keys, records);
-    expect(shown).toContain(wanted);
-    // The spacers and the drawn rows together are as high as all the rows.
-    const [above, below] = shown[0] === 1 ? [0, spacerHeights()[0]] : spacerHeights();
-    expect(above).toBe((shown[0] - 1) * ROW_HEIGHT);
-    expect(above + shown.length * ROW_HEIGHT + (below ?? 0)).toBe(2000 * ROW_HEIGHT);
-    // The rows in view are all drawn.
-    const firstInView = Math.floor(top / ROW_HEIGHT) + 1;
-    for (let number = firstInView; number <= Math.min(2000, firstInView + VIEW_HEIGHT / ROW_HEIGHT); number++) {
-      expect(shown).toContain(number);
-    }
+    ['the middle', 5000 * ROW_HEIGHT + 13, 0],
+    ['the middle and the right', 5000 * ROW_HEIGHT, 'right'],
+    ['the end, sideways too', 'bottom', 'right'],
+    ['a column in the middle', 0, 17],
+    ['back to the top left', 0, 0],
+  ])('draws the right cells, and few, when scrolled to %s', async (_, top, left) => {
+    const { layout } = await load();
+    const bottom = layout.height - VIEW.height;
+    const right = layout.width - VIEW.width;
+    const at = {
+      top: top === 'bottom' ? bottom : top,
+      left: left === 'right' ? right : typeof left === 'number' && left > 0 ? layout.fileStarts[left] : 0,
+    };
+    scrollTo({ top: 3000 * ROW_HEIGHT, left: layout.fileStarts[30] });
+    scrollTo(at);
+
+    const { numbers, columns } = expectRightCells();
+    // Every row and column at least partly in view is drawn, beside the pinned ones.
+    const firstRow = Math.floor(at.top / ROW_HEIGHT) + 1;
+    const lastRow = Math.min(KEYS, Math.ceil((at.top + VIEW.height - HEADER_HEIGHT) / ROW_HEIGHT));
+    for (const number of range(firstRow, lastRow + 1)) expect(numbers).toContain(number);
+    const inView = range(0, FILES).filter(
+      (c) => layout.fileStarts[c + 1] > at.left && layout.fileStarts[c] < at.left + VIEW.width - layout.pinnedWidth,
+    );
+    for (const column of inView) expect(columns).toContain(column);
+    expect(numbers.length).toBeLessThanOrEqual(lastRow - firstRow + 1 + 2 * OVERSCAN_ROWS);
+    expect(columns.length).toBeLessThanOrEqual(inView.length + 2 * OVERSCAN_COLUMNS);
+    expect(cellCount()).toBeLessThan(1000);
+
+    // What is not drawn keeps its place: the space above the first drawn row and left of the
+    // first drawn column.
+    const [header, firstDrawn] = tableRows();
+    expect(firstDrawn.parentElement.style.paddingTop).toBe(`${(numbers[0] - 1) * ROW_HEIGHT}px`);
+    const gap = header.querySelector('.key-table-gap');
+    if (columns[0] === 0) expect(gap).toBeNull();
+    else expect(gap.style.width).toBe(`${layout.fileStarts[columns[0]]}px`);
   });
 
-  it('opens the dialog for the key and file of a cross in a row drawn after a scroll', async () => {
-    const { keys, user } = await load(2000);
-    scrollTo(1000 * ROW_HEIGHT);
-    const row = within(screen.getByRole('table'))
-      .getAllByRole('row')
-      .find((candidate) => candidate.cells[0].textContent === '1002');
-    expect(row.cells[1].textContent).toBe(keys[1001]);
-    await user.click(within(row.cells[4]).getByText(CROSS));
+  it('keeps the header row and each row\'s number and key pinned', async () => {
+    const { layout } = await load();
+    scrollTo({ top: 4000 * ROW_HEIGHT, left: layout.fileStarts[25] });
+
+    const [header, ...rows] = tableRows();
+    expect(header.parentElement).toHaveClass('key-table-head');
+    for (const row of [header, ...rows]) {
+      const [number, key] = rowCells(row);
+      expect(number).toHaveClass('key-table-pinned');
+      expect(number.style.left).toBe('0px');
+      expect(key).toHaveClass('key-table-pinned');
+      expect(key.style.left).toBe(`${layout.numberWidth}px`);
+    }
+    // The style sheet pins them: the header to the top, the pinned cells to the side.
+    const css = readFileSync(join(process.cwd(), 'src', 'index.css'), 'utf8').replace(/\s+/g, ' ');
+    expect(css).toMatch(/\.key-table-head \{ position: sticky; top: 0;/);
+    expect(css).toMatch(/\.key-table-pinned \{ position: sticky;/);
+  });
+
+  it('shows each drawn file\'s count and warning in its header', async () => {
+    const answer = bigAnswer();
+    const { layout } = await load(answer);
+    scrollTo({ left: layout.fileStarts[20] });
+    const headers = fileHeaders();
+    expect(headers.length).toBeGreaterThan(0);
+    for (const header of headers) {
+      const file = answer.files.find((f) => f.name === header.name);
+      expect(header.count).toBe(file.missing.length === 0 ? 'complete' : `${file.missing.length} missing`);
+      expect(header.warning === null).toBe(file.read === 'object');
+      if (file.read === 'text') expect(header.warning).toContain(file.reason);
+    }
+    expect(headers.some((header) => header.warning !== null)).toBe(true);
+    expect(headers.some((header) => header.count === 'complete')).toBe(true);
+  });
+
+  it('opens the dialog for the key and file of a cross drawn after scrolling both ways', async () => {
+    const { user, layout } = await load();
+    scrollTo({ top: 7000 * ROW_HEIGHT, left: layout.fileStarts[33] });
+    // The first cross drawn in a column right of those first in view.
+    let cells;
+    let column = -1;
+    for (const row of tableRows().slice(1)) {
+      cells = rowCells(row);
+      column = cells.slice(2).findIndex((cell) => cell.textContent === CROSS && Number(cell.getAttribute('aria-colindex')) - 3 >= 33);
+      if (column >= 0) break;
+    }
+    expect(column).toBeGreaterThanOrEqual(0);
+    const row = Number(cells[0].textContent) - 1;
+    expect(row).toBeGreaterThanOrEqual(7000 - OVERSCAN_ROWS);
+    const file = fileName(Number(cells[column + 2].getAttribute('aria-colindex')) - 3);
+    await user.click(within(cells[column + 2]).getByText(CROSS));
+
     const dialog = document.getElementById('my_modal_1');
     expect(dialog).toHaveAttribute('open');
-    expect(within(dialog).getByRole('heading', { level: 3 })).toHaveTextContent(keys[1001]);
-    expect(dialog).toHaveTextContent('in the fr_FR.js file ?');
+    expect(within(dialog).getByRole('heading', { level: 3 }).textContent).toBe(`key.${row}`);
+    expect(dialog).toHaveTextContent(`in the ${file} file ?`);
+    expect(dialog).toHaveTextContent(`English Translation is: Text ${row}`);
   });
 
-  it('gives a table of a few rows after a large one every row again', async () => {
-    const { App, user } = await load(2000);
-    scrollTo(900 * ROW_HEIGHT);
-    App.AddFolderHandler.mockImplementation(() =>
-      Promise.resolve([record('en_US.js', langText([['a', 'A'], ['b', 'B']])), record('de_DE.js', langText([['b', 'x']]))]),
+  it('draws a small table after a large one whole, from its top', async () => {
+    const { App, user, layout } = await load();
+    scrollTo({ top: 900 * ROW_HEIGHT, left: layout.fileStarts[10] });
+    App.ReadKeyTableHandler.mockImplementation(() =>
+      Promise.resolve(keyTable([['a', 'A'], ['b', 'B']], [['en_US.js'], ['de_DE.js', ['a']]])),
     );
+    // The box of the small table cannot be scrolled.
+    scrollTo({ top: 0, left: 0 });
     await loadFolder(user, App, '/small');
     expect(tableTexts()).toEqual([
       ['', 'KEY', 'en_US.js', 'de_DE.js'],
       ['1', 'a', TICK, CROSS],
       ['2', 'b', TICK, TICK],
     ]);
-    expect(spacerHeights()).toEqual([]);
+  });
+});
+
+describe('a key table of the real size, 36 files and 760 keys', () => {
+  it('holds only the cells in and near the view', async () => {
+    await load(bigAnswer(36, 760));
+    expectRightCells();
+    expect(cellCount()).toBeLessThan(1000);
   });
 });

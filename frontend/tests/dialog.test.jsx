@@ -1,17 +1,17 @@
 import { act, screen, within } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { SUCCESS, deferred, installFakeHost, langText, record } from './fakeHost.js';
-import { folderInput, loadFolder, renderPage, settle, tableTexts } from './page.jsx';
+import { SUCCESS, deferred, installFakeHost, keyTable } from './fakeHost.js';
+import { folderInput, loadFolder, renderPage, rowCells, settle, tableRows, tableTexts } from './page.jsx';
 
 const TICK = '\u2705';
 const CROSS = '\u274C';
 const LOCALES = '/work/site/locales';
 
-const folder = () => [
-  record('de_DE.js', langText([['title', 'Titel']])),
-  record('en_US.js', langText([['title', 'Title'], ['greeting', 'Hello there']])),
-  record('fr_FR.js', langText([['title', 'Titre']])),
-];
+const folder = () =>
+  keyTable(
+    [['title', 'Title'], ['greeting', 'Hello there']],
+    [['de_DE.js', ['greeting']], ['en_US.js'], ['fr_FR.js', ['greeting']]],
+  );
 
 // Loads the folder and returns the cell of a key's row and a file's column.
 async function loadedPage(options = {}) {
@@ -20,8 +20,8 @@ async function loadedPage(options = {}) {
   await loadFolder(page.user, host.App, LOCALES);
   const cell = (key, fileName) => {
     const header = tableTexts()[0];
-    const row = screen.getAllByRole('row').find((r) => r.cells[1]?.textContent === key);
-    return row.cells[header.indexOf(fileName)];
+    const row = tableRows().find((r) => rowCells(r)[1]?.textContent === key);
+    return rowCells(row)[header.indexOf(fileName)];
   };
   const dialog = () => document.getElementById('my_modal_1');
   const dialogInput = () => within(dialog()).getByRole('textbox');
@@ -68,7 +68,7 @@ describe('single-translation dialog', () => {
     expect(showModal).not.toHaveBeenCalled();
   });
 
-  it('"Add" writes once, then loads twice, and the cross turns into a tick', async () => {
+  it('"Add" writes once, then reads the table twice, and the cross turns into a tick', async () => {
     const { user, log, cell, dialog, dialogInput, App } = await loadedPage();
     log.length = 0;
 
@@ -81,8 +81,8 @@ describe('single-translation dialog', () => {
 
     expect(log).toEqual([
       ['AddSingleTranslationHandler', 'Bonjour à tous ', `${LOCALES}/fr_FR.js`, 'greeting'],
-      ['AddFolderHandler', LOCALES],
-      ['AddFolderHandler', LOCALES],
+      ['ReadKeyTableHandler', LOCALES],
+      ['ReadKeyTableHandler', LOCALES],
     ]);
     expect(within(cell('greeting', 'fr_FR.js')).getByText(TICK)).toBeInTheDocument();
   });
@@ -92,24 +92,25 @@ describe('single-translation dialog', () => {
     const write = deferred();
     const loads = [deferred(), deferred()];
     App.AddSingleTranslationHandler.mockImplementation(() => write.promise);
-    App.AddFolderHandler.mockReset();
-    App.AddFolderHandler.mockImplementation(() => loads[App.AddFolderHandler.mock.calls.length - 1].promise);
+    const read = App.ReadKeyTableHandler;
+    read.mockReset();
+    read.mockImplementation(() => loads[read.mock.calls.length - 1].promise);
 
     await user.click(within(cell('greeting', 'de_DE.js')).getByText(CROSS));
     await user.type(dialogInput(), 'Hallo');
     await user.click(screen.getByRole('button', { name: 'Add' }));
-    expect(App.AddFolderHandler).not.toHaveBeenCalled();
+    expect(read).not.toHaveBeenCalled();
 
     await act(async () => write.resolve(SUCCESS));
-    expect(App.AddFolderHandler).toHaveBeenCalledTimes(1);
+    expect(read).toHaveBeenCalledTimes(1);
 
-    // The first load's answer is dropped: this list has no English file and no alert follows.
-    await act(async () => loads[0].resolve([record('de_DE.js', '')]));
-    expect(App.AddFolderHandler).toHaveBeenCalledTimes(2);
-    expect(screen.queryByRole('alert')).toBeNull();
+    // The first answer is dropped: its table is not drawn.
+    await act(async () => loads[0].resolve(keyTable([['other', 'Other']], [['en_US.js'], ['xx_XX.js']])));
+    expect(read).toHaveBeenCalledTimes(2);
+    expect(tableTexts()[0]).toEqual(['', 'KEY', 'de_DE.js', 'en_US.js', 'fr_FR.js']);
 
     const written = folder();
-    written[0].FileContent = langText([['greeting', 'Hallo'], ['title', 'Titel']]);
+    written.files[0].missing = [];
     await act(async () => loads[1].resolve(written));
     expect(within(cell('greeting', 'de_DE.js')).getByText(TICK)).toBeInTheDocument();
   });
@@ -179,8 +180,8 @@ describe('single-translation dialog', () => {
   it('writes to and loads the folder now in the input, not the one last loaded', async () => {
     const elsewhere = '/work/other/lang';
     const { user, App, log, cell, dialogInput } = await loadedPage();
-    App.AddFolderHandler.mockImplementation((path) => {
-      log.push(['AddFolderHandler', path]);
+    App.ReadKeyTableHandler.mockImplementation((path) => {
+      log.push(['ReadKeyTableHandler', path]);
       return Promise.resolve(folder());
     });
     await user.clear(folderInput());
@@ -194,8 +195,8 @@ describe('single-translation dialog', () => {
 
     expect(log).toEqual([
       ['AddSingleTranslationHandler', 'Hallo', `${elsewhere}/de_DE.js`, 'greeting'],
-      ['AddFolderHandler', elsewhere],
-      ['AddFolderHandler', elsewhere],
+      ['ReadKeyTableHandler', elsewhere],
+      ['ReadKeyTableHandler', elsewhere],
     ]);
   });
 });

@@ -1,28 +1,23 @@
-import { act, screen, within } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
-import { deferred, installFakeHost, langText, record } from './fakeHost.js';
-import { folderInput, loadFolder, renderPage, settle, tableTexts } from './page.jsx';
+import { act, screen } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
+import { deferred, installFakeHost, keyTable } from './fakeHost.js';
+import { fileHeaders, folderInput, loadFolder, renderPage, rowCells, settle, tableRows, tableTexts } from './page.jsx';
 
 const TICK = '\u2705';
 const CROSS = '\u274C';
 const LOCALES = '/work/site/locales';
+const ROWS = [['2', 'Two'], ['10', 'Ten'], ['title', 'Title'], ['subtitle', 'Subtitle'], ['b', 'Bee'], ['a', 'Ay']];
+const BINARY_REASON = "line 1, column 1: invalid character '\uFFFD'";
 
-// Records in the order the host answers: sorted by name, the English file not first.
-function siteFolder() {
-  return [
-    record('.DS_Store', '\uFFFD\u0000'),
-    record('de_DE.js', langText([['subtitle', 'Untertitel'], ['b', 'Biene']])),
-    record(
-      'en_US.js',
-      ` {\n  '10': 'Ten',\n  '2': 'Two',\n  title: 'Title',\n  subtitle: 'Subtitle',\n  b: 'Bee',\n  a: 'Ay',\n}\n`,
-    ),
-  ];
-}
+// Files in the host's order (byte order, the English file not first); one not read as an object.
+const siteFolder = () =>
+  keyTable(ROWS, [
+    ['.DS_Store', ROWS.map(([key]) => key), BINARY_REASON],
+    ['de_DE.js', ['2', '10', 'title', 'a']],
+    ['en_US.js', []],
+  ]);
 
-const otherFolder = () => [
-  record('en_US.js', langText([['greeting', 'Hello']])),
-  record('fr_FR.js', langText([['greeting', 'Bonjour']])),
-];
+const otherFolder = () => keyTable([['greeting', 'Hello']], [['en_US.js'], ['fr_FR.js']]);
 
 describe('home view before any load', () => {
   it('shows the heading, the folder input and the button, and no table', () => {
@@ -41,19 +36,19 @@ describe('home view before any load', () => {
   it('never loads on its own', () => {
     const { App } = installFakeHost({ folders: { '': siteFolder() } });
     renderPage();
-    expect(App.AddFolderHandler).not.toHaveBeenCalled();
+    expect(App.ReadKeyTableHandler).not.toHaveBeenCalled();
   });
 });
 
 describe('loading a folder', () => {
-  it('passes the input text unchanged, spaces and trailing slash included', async () => {
-    const { App, log } = installFakeHost();
+  it('asks the host for the key table of the input text, unchanged, and for nothing else', async () => {
+    const { App, log } = installFakeHost({ folders: { '  /work/site/locales/ ': siteFolder() } });
     const { user } = renderPage();
     await loadFolder(user, App, '  /work/site/locales/ ');
-    expect(log).toEqual([['AddFolderHandler', '  /work/site/locales/ ']]);
+    expect(log).toEqual([['ReadKeyTableHandler', '  /work/site/locales/ ']]);
   });
 
-  it('draws one column per record in the host order and one numbered row per key', async () => {
+  it('draws one column per file in the host order and one numbered row per key, marks as answered', async () => {
     const { App } = installFakeHost({ folders: { [LOCALES]: siteFolder() } });
     const { user } = renderPage();
     await loadFolder(user, App, LOCALES);
@@ -62,7 +57,7 @@ describe('loading a folder', () => {
       ['', 'KEY', '.DS_Store', 'de_DE.js', 'en_US.js'],
       ['1', '2', CROSS, CROSS, TICK],
       ['2', '10', CROSS, CROSS, TICK],
-      ['3', 'title', CROSS, TICK, TICK],
+      ['3', 'title', CROSS, CROSS, TICK],
       ['4', 'subtitle', CROSS, TICK, TICK],
       ['5', 'b', CROSS, TICK, TICK],
       ['6', 'a', CROSS, CROSS, TICK],
@@ -70,46 +65,87 @@ describe('loading a folder', () => {
     expect(screen.queryByRole('alert')).toBeNull();
   });
 
-  it('gives the table, its cells and its marks their classes and tips', async () => {
+  it('says beneath each file name how many keys it lacks, and why a file was read as text', async () => {
+    const { App } = installFakeHost({ folders: { [LOCALES]: siteFolder() } });
+    const { user } = renderPage();
+    await loadFolder(user, App, LOCALES);
+
+    expect(fileHeaders()).toEqual([
+      { name: '.DS_Store', count: '6 missing', warning: expect.stringContaining(BINARY_REASON) },
+      { name: 'de_DE.js', count: '4 missing', warning: null },
+      { name: 'en_US.js', count: 'complete', warning: null },
+    ]);
+    const sign = screen.getByRole('img', { name: new RegExp(BINARY_REASON) });
+    expect(sign.textContent).toBe('\u26A0');
+    expect(sign).toHaveClass('tooltip');
+    expect(sign.getAttribute('aria-label')).toBe(sign.getAttribute('data-tip'));
+  });
+
+  it('counts the rows a file lacks, whatever their place, and one count per column', async () => {
+    const rows = Array.from({ length: 30 }, (_, i) => [`key_${i}`, `Text ${i}`]);
+    const lacking = rows.filter((_, i) => i % 7 === 3).map(([key]) => key);
+    const folders = { [LOCALES]: keyTable(rows, [['a.js', lacking], ['b.js', ['key_29']], ['c.js']]) };
+    const { App } = installFakeHost({ folders });
+    const { user } = renderPage();
+    await loadFolder(user, App, LOCALES);
+
+    expect(fileHeaders().map(({ count }) => count)).toEqual([`${lacking.length} missing`, '1 missing', 'complete']);
+  });
+
+  it('gives the table box, its cells and its marks their roles, classes and tips', async () => {
     const { App } = installFakeHost({ folders: { [LOCALES]: siteFolder() } });
     const { user } = renderPage();
     await loadFolder(user, App, LOCALES);
 
     const table = screen.getByRole('table');
-    expect(table).toHaveClass('table', 'table-pin-rows', 'table-pin-cols');
     expect(table.parentElement).toHaveClass('overflow-x-auto', 'dy-table');
+    expect(table).toHaveAttribute('aria-rowcount', String(ROWS.length + 1));
+    expect(table).toHaveAttribute('aria-colcount', '5');
 
-    const [header, first] = within(table).getAllByRole('row');
-    expect(header.cells[0].tagName).toBe('TH');
-    for (const cell of Array.from(header.cells).slice(2)) expect(cell).toHaveClass('whitespace-nowrap');
+    const [header, first] = tableRows();
+    const headerCells = rowCells(header);
+    expect(headerCells.map((cell) => cell.getAttribute('role'))).toEqual(Array(5).fill('columnheader'));
+    for (const cell of headerCells.slice(2)) expect(cell).toHaveClass('whitespace-nowrap');
 
-    expect(first.cells[0].tagName).toBe('TH');
-    const keyDiv = first.cells[1].firstElementChild;
+    const cells = rowCells(first);
+    expect(cells.map((cell) => cell.getAttribute('role'))).toEqual(['cell', 'rowheader', 'cell', 'cell', 'cell']);
+    const keyDiv = cells[1].firstElementChild;
     expect(keyDiv.tagName).toBe('DIV');
     expect(keyDiv).toHaveClass('lg:tooltip', 'cursor-pointer');
     expect(keyDiv).toHaveAttribute('data-tip', 'Two');
+    expect(keyDiv.textContent).toBe('2');
 
-    const cross = within(first.cells[2]).getByText(CROSS);
-    const tick = within(first.cells[4]).getByText(TICK);
-    expect(first.cells[2]).toHaveClass('whitespace-nowrap');
-    expect(cross.tagName).toBe('P');
+    const cross = cells[2].querySelector('p');
+    const tick = cells[4].querySelector('p');
+    expect(cells[2]).toHaveClass('whitespace-nowrap');
+    expect(cross.textContent).toBe(CROSS);
     expect(cross).toHaveClass('cursor-pointer', 'w-fit');
-    expect(tick.tagName).toBe('P');
+    expect(tick.textContent).toBe(TICK);
     expect(tick).toHaveClass('cursor-default', 'w-fit');
   });
 
-  it('shows one row for a repeated key, in the first place, with the last text', async () => {
-    const english = " {\n  title: 'First',\n  body: 'Body',\n  title: 'Last',\n}\n";
-    const folders = { [LOCALES]: [record('de_DE.js', ''), record('en_US.js', english)] };
-    const { App } = installFakeHost({ folders });
+  it('measures the load from the press, and the drawing, to the painted table', async () => {
+    performance.clearMeasures();
+    const { App } = installFakeHost({ folders: { [LOCALES]: siteFolder() } });
     const { user } = renderPage();
     await loadFolder(user, App, LOCALES);
 
-    expect(tableTexts().slice(1).map((row) => row.slice(0, 2))).toEqual([
-      ['1', 'title'],
-      ['2', 'body'],
-    ]);
-    expect(screen.getByText('title')).toHaveAttribute('data-tip', 'Last');
+    await vi.waitFor(() => expect(performance.getEntriesByName('keldrane:load', 'measure')).toHaveLength(1));
+    const [load] = performance.getEntriesByName('keldrane:load', 'measure');
+    const [draw] = performance.getEntriesByName('keldrane:draw', 'measure');
+    expect(draw.startTime).toBeGreaterThanOrEqual(load.startTime);
+    expect(draw.startTime + draw.duration).toBe(load.startTime + load.duration);
+    performance.clearMeasures();
+  });
+
+  it('shows the English texts as the host gives them', async () => {
+    const rows = [['count', '42'], ['list', '["a","b"]'], ['empty', ''], ['quote', 'It\'s "here"']];
+    const { App } = installFakeHost({ folders: { [LOCALES]: keyTable(rows, [['de_DE.js'], ['en_US.js']]) } });
+    const { user } = renderPage();
+    await loadFolder(user, App, LOCALES);
+
+    const tips = tableRows().slice(1).map((row) => rowCells(row)[1].firstElementChild.getAttribute('data-tip'));
+    expect(tips).toEqual(rows.map(([, text]) => text));
   });
 
   it.each([
@@ -136,7 +172,7 @@ describe('loading a folder', () => {
   });
 
   it('draws neither table nor link after loading a folder that holds only en_US.js', async () => {
-    const only = [record('en_US.js', langText([['title', 'Title']]))];
+    const only = keyTable([['title', 'Title']], [['en_US.js']]);
     const { App } = installFakeHost({ folders: { [LOCALES]: siteFolder(), '/one': only } });
     const { user } = renderPage();
     await loadFolder(user, App, LOCALES);
@@ -147,65 +183,113 @@ describe('loading a folder', () => {
     expect(screen.queryByText('Add new Translation')).toBeNull();
     expect(screen.queryByRole('alert')).toBeNull();
   });
+});
 
-  it('lets the load that resolves last win', async () => {
-    const { App } = installFakeHost();
+describe('loads answered out of order', () => {
+  // Presses "Add Folder" for /a, then for /b, each answer held back until the test gives it.
+  async function twoPresses() {
+    const host = installFakeHost();
     const answers = { '/a': deferred(), '/b': deferred() };
-    App.AddFolderHandler.mockImplementation((path) => answers[path].promise);
+    host.App.ReadKeyTableHandler.mockImplementation((path) => answers[path].promise);
     const { user } = renderPage();
+    for (const path of ['/a', '/b']) {
+      await user.clear(folderInput());
+      await user.type(folderInput(), path);
+      await user.click(screen.getByRole('button', { name: 'Add Folder' }));
+    }
+    return answers;
+  }
+  const headerNames = () => tableTexts()[0];
 
-    await user.type(folderInput(), '/a');
-    await user.click(screen.getByRole('button', { name: 'Add Folder' }));
-    await user.clear(folderInput());
-    await user.type(folderInput(), '/b');
-    await user.click(screen.getByRole('button', { name: 'Add Folder' }));
-
+  it('drops the answer of an earlier press that comes after a later one', async () => {
+    const answers = await twoPresses();
     await act(async () => answers['/b'].resolve(otherFolder()));
-    expect(tableTexts()[0]).toEqual(['', 'KEY', 'en_US.js', 'fr_FR.js']);
+    expect(headerNames()).toEqual(['', 'KEY', 'en_US.js', 'fr_FR.js']);
     await act(async () => answers['/a'].resolve(siteFolder()));
-    expect(tableTexts()[0]).toEqual(['', 'KEY', '.DS_Store', 'de_DE.js', 'en_US.js']);
+    expect(headerNames()).toEqual(['', 'KEY', 'en_US.js', 'fr_FR.js']);
+  });
+
+  it('shows the earlier answer while the later one is out, then the later', async () => {
+    const answers = await twoPresses();
+    await act(async () => answers['/a'].resolve(siteFolder()));
+    expect(headerNames()).toEqual(['', 'KEY', '.DS_Store', 'de_DE.js', 'en_US.js']);
+    await act(async () => answers['/b'].resolve(otherFolder()));
+    expect(headerNames()).toEqual(['', 'KEY', 'en_US.js', 'fr_FR.js']);
+  });
+
+  it('drops the failure of an earlier press that comes after a later table', async () => {
+    const answers = await twoPresses();
+    await act(async () => answers['/b'].resolve(otherFolder()));
+    await act(async () => answers['/a'].reject('open /a: no such file or directory'));
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(headerNames()).toEqual(['', 'KEY', 'en_US.js', 'fr_FR.js']);
+  });
+
+  it('keeps the alert of a later failure when an earlier table comes after it', async () => {
+    const answers = await twoPresses();
+    await act(async () => answers['/b'].reject('open /b: no such file or directory'));
+    await act(async () => answers['/a'].resolve(siteFolder()));
+    expect(screen.getByRole('alert')).toHaveTextContent('Could not load the folder "/b": open /b: no such file or directory');
+    expect(headerNames()).toEqual(['', 'KEY', '.DS_Store', 'de_DE.js', 'en_US.js']);
   });
 });
 
 describe('a failed load', () => {
   const failures = [
-    ['no en_US.js (EN_US.js does not count)', '/upper', [record('EN_US.js', '{}'), record('de_DE.js', '{}')], /the folder holds no en_US\.js/],
-    ['an empty folder', '/empty', null, /the folder holds no en_US\.js/],
-    ['a semicolon after the closing brace', '/semi', [record('de_DE.js', ''), record('en_US.js', " {\n  a: 'A',\n};\n")], /en_US\.js could not be read: JSON5: invalid character ';' at 3:2/],
-    ['a key with a hyphen', '/hyphen', [record('de_DE.js', ''), record('en_US.js', " {\n  page-title: 'A',\n}\n")], /en_US\.js could not be read: JSON5: invalid character '-' at 2:7/],
-    ['a rejected call', '/missing', undefined, /open \/missing: no such file or directory/],
+    ['no en_US.js', '/upper', 'the folder holds no en_US.js'],
+    ['an English file that is not one object', '/semi', "en_US.js could not be read: line 3, column 2: invalid character ';'"],
+    ['a missing folder', '/missing', 'open /missing: no such file or directory'],
+    ['a folder holding a folder', '/nested', 'read /nested/sub: is a directory'],
   ];
+  const rejecting = (path, reason) => (host) =>
+    host.App.ReadKeyTableHandler.mockImplementation((asked) =>
+      asked === path ? Promise.reject(reason) : Promise.resolve(siteFolder()),
+    );
 
-  it.each(failures)('with %s says why below the folder input and keeps the last table', async (_, path, records, reason) => {
-    const folders = { [LOCALES]: siteFolder() };
-    if (records !== undefined) folders[path] = records;
-    const { App } = installFakeHost({ folders });
+  it.each(failures)('with %s says the host\'s reason below the folder input and keeps the last table', async (_, path, reason) => {
+    const host = installFakeHost();
+    rejecting(path, reason)(host);
     const { user } = renderPage();
-    await loadFolder(user, App, LOCALES);
+    await loadFolder(user, host.App, LOCALES);
     const before = tableTexts();
 
-    await loadFolder(user, App, path);
+    await loadFolder(user, host.App, path);
 
     const alert = screen.getByRole('alert');
     expect(alert).toHaveClass('alert', 'alert-error');
-    expect(alert).toHaveTextContent(`Could not load the folder "${path}":`);
-    expect(alert.textContent).toMatch(reason);
+    expect(alert.textContent).toBe(`Could not load the folder "${path}": ${reason}`);
     expect(tableTexts()).toEqual(before);
     expect(screen.getByRole('link', { name: 'Add new Translation' })).toHaveAttribute('href', `/add-translation/${path.slice(1)}`);
     expect(folderInput().parentElement.compareDocumentPosition(alert) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
   });
 
-  it.each(failures)('with %s before any load shows the reason and no table', async (_, path, records, reason) => {
-    const { App } = installFakeHost({ folders: records === undefined ? {} : { [path]: records } });
+  it.each(failures)('with %s before any load shows the reason and no table', async (_, path, reason) => {
+    const host = installFakeHost();
+    rejecting(path, reason)(host);
     const { user } = renderPage();
-    await loadFolder(user, App, path);
+    await loadFolder(user, host.App, path);
 
-    expect(screen.getByRole('alert').textContent).toMatch(reason);
+    expect(screen.getByRole('alert').textContent).toBe(`Could not load the folder "${path}": ${reason}`);
     expect(screen.queryByRole('table')).toBeNull();
   });
 
+  it.each([
+    ['no object', null, 'is not an object'],
+    ['texts that do not match the keys', { keys: ['a'], texts: [], files: [] }, 'has no English text for each key'],
+    ['a row out of range', { keys: ['a'], texts: ['A'], files: [{ name: 'x.js', read: 'object', missing: [1] }] }, 'names a row 1'],
+  ])('says so when the answer has %s, and keeps the last table', async (_, answer, reason) => {
+    const { App } = installFakeHost({ folders: { [LOCALES]: siteFolder(), '/odd': answer } });
+    const { user } = renderPage();
+    await loadFolder(user, App, LOCALES);
+    await loadFolder(user, App, '/odd');
+
+    expect(screen.getByRole('alert').textContent).toContain(`Could not load the folder "/odd": the host answered a key table that ${reason}`);
+    expect(tableTexts()[0]).toEqual(['', 'KEY', '.DS_Store', 'de_DE.js', 'en_US.js']);
+  });
+
   it('keeps its alert through a second failure and drops it at the next good load', async () => {
-    const { App } = installFakeHost({ folders: { [LOCALES]: siteFolder(), '/one': [record('en_US.js', '{}')] } });
+    const only = keyTable([['a', 'A']], [['en_US.js']]);
+    const { App } = installFakeHost({ folders: { [LOCALES]: siteFolder(), '/one': only } });
     const { user } = renderPage();
 
     await loadFolder(user, App, '/nowhere');
@@ -219,7 +303,7 @@ describe('a failed load', () => {
 
   it('reads a rejection that comes as an Error', async () => {
     const { App } = installFakeHost();
-    App.AddFolderHandler.mockImplementation(() => Promise.reject(new Error('read /x/sub: is a directory')));
+    App.ReadKeyTableHandler.mockImplementation(() => Promise.reject(new Error('read /x/sub: is a directory')));
     const { user } = renderPage();
     await loadFolder(user, App, '/x');
     expect(screen.getByRole('alert')).toHaveTextContent('Could not load the folder "/x": read /x/sub: is a directory');
@@ -241,7 +325,8 @@ describe('moving between the views', () => {
 
     expect(folderInput()).toHaveValue(`${LOCALES}-gone`);
     expect(tableTexts()).toEqual(table);
+    expect(fileHeaders().map(({ count }) => count)).toEqual(['6 missing', '4 missing', 'complete']);
     expect(screen.getByRole('alert')).toHaveTextContent(`${LOCALES}-gone`);
-    expect(App.AddFolderHandler).toHaveBeenCalledTimes(2);
+    expect(App.ReadKeyTableHandler).toHaveBeenCalledTimes(2);
   });
 });

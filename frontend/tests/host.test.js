@@ -1,14 +1,9 @@
 import { describe, expect, it, vi } from 'vitest';
-import {
-  addFolderHandler,
-  addSingleTranslationHandler,
-  addTranslationHandler,
-  rejectionText,
-} from '../src/host.js';
+import { addSingleTranslationHandler, addTranslationHandler, readKeyTableHandler, rejectionText } from '../src/host.js';
 
 describe('host calls', () => {
   it.each([
-    ['AddFolderHandler', addFolderHandler, [' /tmp/lang/ ']],
+    ['ReadKeyTableHandler', readKeyTableHandler, [' /tmp/lang/ ']],
     ['AddSingleTranslationHandler', addSingleTranslationHandler, ['Hallo\tWelt ', '/tmp/lang/de_DE.js', 'title']],
     ['AddTranslationHandler', addTranslationHandler, ['Hello\tHallo\tBonjour', '/tmp/lang', 'greeting']],
   ])('%s gets its arguments unchanged and its promise is returned as is', (method, call, args) => {
@@ -22,7 +17,7 @@ describe('host calls', () => {
   });
 
   it('turns a missing binding into a rejected promise', async () => {
-    await expect(addFolderHandler('/tmp/lang')).rejects.toBeInstanceOf(TypeError);
+    await expect(readKeyTableHandler('/tmp/lang')).rejects.toBeInstanceOf(TypeError);
   });
 });
 

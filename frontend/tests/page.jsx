@@ -1,4 +1,4 @@
-import { act, render, screen, within } from '@testing-library/react';
+import { act, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { createMemoryRouter } from 'react-router-dom';
 import PageRoot from '../src/PageRoot.jsx';
@@ -30,9 +30,31 @@ export async function loadFolder(user, App, path) {
   await settle(App);
 }
 
-// The key table as texts: the header row, then one list of cell texts per body row.
+const CELLS = '[role="cell"], [role="rowheader"], [role="columnheader"]';
+
+// The drawn rows of the key table, the header row first (read without the accessibility tree,
+// which is slow on a large table).
+export function tableRows() {
+  return Array.from(screen.getByRole('table').querySelectorAll('[role="row"]'));
+}
+
+export const rowCells = (row) => Array.from(row.querySelectorAll(CELLS));
+
+// The key table as texts: the header row (file names alone), then one list of cell texts per
+// drawn body row.
 export function tableTexts() {
-  const table = screen.getByRole('table');
-  const rows = within(table).getAllByRole('row');
-  return rows.map((row) => Array.from(row.cells, (cell) => cell.textContent));
+  return tableRows().map((row) =>
+    rowCells(row).map((cell) => (cell.querySelector('[data-file]') ?? cell).textContent),
+  );
+}
+
+// What each drawn file header says: its name, the count beneath it and its warning's tooltip.
+export function fileHeaders() {
+  return rowCells(tableRows()[0])
+    .slice(2)
+    .map((cell) => ({
+      name: cell.querySelector('[data-file]').textContent,
+      count: cell.querySelector('.key-table-count').textContent,
+      warning: cell.querySelector('[role="img"]')?.getAttribute('data-tip') ?? null,
+    }));
 }

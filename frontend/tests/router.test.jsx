@@ -1,6 +1,6 @@
 import { screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { installFakeHost, langText, record } from './fakeHost.js';
+import { installFakeHost, keyTable } from './fakeHost.js';
 import { loadFolder, renderPage } from './page.jsx';
 
 // The default error screen logs the error it shows; keep the output quiet.
@@ -39,7 +39,7 @@ describe('routes', () => {
     ['/work/lang?x', 'lang'],
     ['/work/la#ng', 'la'],
   ])('cuts a last segment of %j short at "?" or "#"', async (path, id) => {
-    const folders = { [path]: [record('de_DE.js', ''), record('en_US.js', langText([['a', 'A']]))] };
+    const folders = { [path]: keyTable([['a', 'A']], [['de_DE.js', ['a']], ['en_US.js']]) };
     const { App } = installFakeHost({ folders });
     const { user } = renderPage();
     await loadFolder(user, App, path);
@@ -50,7 +50,7 @@ describe('routes', () => {
   it('follows a link whose folder path ends in "/" to the default error screen', async () => {
     quietly();
     quietWarnings();
-    const folders = { '/work/lang/': [record('de_DE.js', ''), record('en_US.js', langText([['a', 'A']]))] };
+    const folders = { '/work/lang/': keyTable([['a', 'A']], [['de_DE.js', ['a']], ['en_US.js']]) };
     const { App } = installFakeHost({ folders });
     const { user } = renderPage();
     await loadFolder(user, App, '/work/lang/');

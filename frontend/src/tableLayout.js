@@ -1,0 +1,95 @@
+// Sizes of the key table and which of its rows and columns are in view. Every row has one
+// height and every column a width known before drawing, so the table's whole size and the
+// place of any cell follow from arithmetic, and only the cells in view need to be drawn.
+
+export const ROW_HEIGHT = 40;
+export const HEADER_HEIGHT = 56;
+// Rows and columns drawn beyond each edge of the view, so a short scroll finds them drawn.
+export const OVERSCAN_ROWS = 6;
+export const OVERSCAN_COLUMNS = 2;
+// Until the box has been measured (and in engines that lay nothing out).
+export const VIEW_GUESS = { width: 1600, height: 1000 };
+
+// Widths are worked out from the length of the text, without measuring it: a little generous
+// for the page's font, with wide (East Asian) characters counted twice.
+const PX_PER_UNIT = 8.5;
+const CELL_PADDING = 32;
+const WARNING_WIDTH = 24;
+const KEY_WIDTH = { min: 96, max: 420 };
+const FILE_WIDTH = { min: 104, max: 320 };
+
+export function textUnits(text) {
+  let units = 0;
+  for (const char of text) {
+    const code = char.codePointAt(0);
+    units += code >= 0x1100 && (code <= 0x115f || code >= 0x2e80) ? 2 : 1;
+  }
+  return units;
+}
+
+const clamp = (value, { min, max }) => Math.min(max, Math.max(min, Math.ceil(value)));
+
+// The widths of the row-number column, the key column and each file's column, and where each
+// file's column starts, counted from the first file's column.
+export function tableLayout(table, headerTexts) {
+  const numberWidth = Math.max(48, String(table.keys.length).length * PX_PER_UNIT + CELL_PADDING);
+  let longestKey = textUnits('KEY');
+  for (const key of table.keys) longestKey = Math.max(longestKey, key.length <= 200 ? textUnits(key) : 200);
+  const keyWidth = clamp(longestKey * PX_PER_UNIT + CELL_PADDING, KEY_WIDTH);
+  const fileWidths = table.files.map((file, column) => {
+    const name = textUnits(file.name) * PX_PER_UNIT + (file.readAsText ? WARNING_WIDTH : 0);
+    const below = textUnits(headerTexts[column]) * PX_PER_UNIT;
+    return clamp(Math.max(name, below) + CELL_PADDING, FILE_WIDTH);
+  });
+  const fileStarts = new Array(fileWidths.length + 1);
+  fileStarts[0] = 0;
+  for (let c = 0; c < fileWidths.length; c++) fileStarts[c + 1] = fileStarts[c] + fileWidths[c];
+  const pinnedWidth = numberWidth + keyWidth;
+  return {
+    numberWidth,
+    keyWidth,
+    fileWidths,
+    fileStarts,
+    pinnedWidth,
+    width: pinnedWidth + fileStarts[fileWidths.length],
+    height: HEADER_HEIGHT + table.keys.length * ROW_HEIGHT,
+  };
+}
+
+// The column at `offset`: the last index whose start is at or before it (starts ascending; the
+// index past the last column for an offset past its end).
+function columnAt(starts, offset) {
+  let low = 0;
+  let high = starts.length - 1;
+  while (low < high) {
+    const middle = (low + high + 1) >> 1;
+    if (starts[middle] <= offset) low = middle;
+    else high = middle - 1;
+  }
+  return low;
+}
+
+// The rows [firstRow, lastRow) and file columns [firstColumn, lastColumn) to draw for a box
+// scrolled to `top` and `left` that shows `width` x `height` pixels, the pinned parts included.
+export function visibleRange(layout, rowCount, { top, left, width, height }) {
+  const viewWidth = width > 0 ? width : VIEW_GUESS.width;
+  const viewHeight = height > 0 ? height : VIEW_GUESS.height;
+  const rowsFrom = Math.min(rowCount, Math.floor(Math.max(0, top) / ROW_HEIGHT));
+  const rowsTo = Math.ceil((Math.max(0, top) + Math.max(0, viewHeight - HEADER_HEIGHT)) / ROW_HEIGHT);
+  const firstRow = Math.max(0, rowsFrom - OVERSCAN_ROWS);
+  const lastRow = Math.max(firstRow, Math.min(rowCount, rowsTo + OVERSCAN_ROWS));
+
+  const columnCount = layout.fileWidths.length;
+  // Beneath the pinned columns the file columns from `left` on are in view.
+  const from = Math.max(0, left);
+  const to = from + Math.max(1, viewWidth - layout.pinnedWidth);
+  const columnsFrom = columnAt(layout.fileStarts, from);
+  // A column that starts at the right edge is not in view yet.
+  const columnsTo = columnAt(layout.fileStarts, to - 1) + 1;
+  const firstColumn = Math.max(0, columnsFrom - OVERSCAN_COLUMNS);
+  const lastColumn = Math.max(firstColumn, Math.min(columnCount, columnsTo + OVERSCAN_COLUMNS));
+  return { firstRow, lastRow, firstColumn, lastColumn };
+}
+
+export const sameRange = (a, b) =>
+  a.firstRow === b.firstRow && a.lastRow === b.lastRow && a.firstColumn === b.firstColumn && a.lastColumn === b.lastColumn;

@@ -1,0 +1,104 @@
+import { describe, expect, it } from 'vitest';
+import {
+  HEADER_HEIGHT,
+  OVERSCAN_COLUMNS,
+  OVERSCAN_ROWS,
+  ROW_HEIGHT,
+  VIEW_GUESS,
+  tableLayout,
+  textUnits,
+  visibleRange,
+} from '../src/tableLayout.js';
+
+const table = (keys, names, textNames = []) => ({
+  keys,
+  files: names.map((name) => ({ name, readAsText: textNames.includes(name) })),
+});
+const counts = (n) => Array(n).fill('complete');
+
+describe('textUnits', () => {
+  it.each([
+    ['title', 5],
+    ['', 0],
+    ['Schließen', 9],
+    ['設定', 4],
+    ['\u{1F600}', 2],
+    ['a\u{1F600}b', 4],
+  ])('%j takes %d units', (text, units) => {
+    expect(textUnits(text)).toBe(units);
+  });
+});
+
+describe('tableLayout', () => {
+  it('puts each file column after the one before it and sums the widths', () => {
+    const layout = tableLayout(table(['a', 'b'], ['de_DE.js', 'en_US.js', 'a-much-longer-file-name.js']), counts(3));
+    expect(layout.fileStarts).toEqual([
+      0,
+      layout.fileWidths[0],
+      layout.fileWidths[0] + layout.fileWidths[1],
+      layout.fileWidths[0] + layout.fileWidths[1] + layout.fileWidths[2],
+    ]);
+    expect(layout.fileWidths[2]).toBeGreaterThan(layout.fileWidths[0]);
+    expect(layout.width).toBe(layout.numberWidth + layout.keyWidth + layout.fileStarts[3]);
+    expect(layout.height).toBe(HEADER_HEIGHT + 2 * ROW_HEIGHT);
+  });
+
+  it('widens a column for its warning sign and for a long count', () => {
+    const plain = tableLayout(table([], ['de_DE.js']), ['complete']).fileWidths[0];
+    expect(tableLayout(table([], ['de_DE.js'], ['de_DE.js']), ['complete']).fileWidths[0]).toBeGreaterThan(plain);
+    expect(tableLayout(table([], ['x.js']), ['100000 missing']).fileWidths[0]).toBeGreaterThan(
+      tableLayout(table([], ['x.js']), ['complete']).fileWidths[0],
+    );
+  });
+
+  it('gives the key column room for the longest key, within bounds', () => {
+    const short = tableLayout(table(['a'], ['x.js']), counts(1)).keyWidth;
+    const longer = tableLayout(table(['a', 'settings.notifications.title'], ['x.js']), counts(1)).keyWidth;
+    const huge = tableLayout(table(['k'.repeat(5000)], ['x.js']), counts(1)).keyWidth;
+    expect(longer).toBeGreaterThan(short);
+    expect(huge).toBeGreaterThan(longer);
+    expect(huge).toBeLessThanOrEqual(420);
+  });
+
+  it('widens the number column for five-digit row numbers', () => {
+    const few = tableLayout(table(['a'], ['x.js']), counts(1)).numberWidth;
+    const many = tableLayout(table(Array(10000).fill('a'), ['x.js']), counts(1)).numberWidth;
+    expect(many).toBeGreaterThan(few);
+  });
+});
+
+describe('visibleRange', () => {
+  // 1,000 rows and 30 columns 100 pixels wide, pinned columns 200 pixels wide.
+  const layout = { fileWidths: Array(30).fill(100), fileStarts: Array.from({ length: 31 }, (_, i) => i * 100), pinnedWidth: 200 };
+  const view = { width: 1000, height: 456 };
+  const rowsIn = (456 - HEADER_HEIGHT) / ROW_HEIGHT;
+
+  it.each([
+    ['at the top left', { top: 0, left: 0 }, [0, rowsIn + OVERSCAN_ROWS], [0, 8 + OVERSCAN_COLUMNS]],
+    ['inside a row and a column', { top: 100 * ROW_HEIGHT + 5, left: 1050 }, [100 - OVERSCAN_ROWS, 100 + rowsIn + 1 + OVERSCAN_ROWS], [10 - OVERSCAN_COLUMNS, 19 + OVERSCAN_COLUMNS]],
+    ['at the bottom right', { top: 1000 * ROW_HEIGHT - 400, left: 3000 - 800 }, [1000 - rowsIn - OVERSCAN_ROWS, 1000], [22 - OVERSCAN_COLUMNS, 30]],
+    ['past the ends', { top: 10 ** 7, left: 10 ** 6 }, [1000 - OVERSCAN_ROWS, 1000], [30 - OVERSCAN_COLUMNS, 30]],
+    ['before the start (an elastic scroll)', { top: -50, left: -50 }, [0, rowsIn + OVERSCAN_ROWS], [0, 8 + OVERSCAN_COLUMNS]],
+  ])('%s', (_, at, rows, columns) => {
+    const range = visibleRange(layout, 1000, { ...view, ...at });
+    expect([range.firstRow, range.lastRow]).toEqual(rows);
+    expect([range.firstColumn, range.lastColumn]).toEqual(columns);
+  });
+
+  it('guesses the view before the box has a size', () => {
+    const range = visibleRange(layout, 1000, { top: 0, left: 0, width: 0, height: 0 });
+    expect(range.lastRow).toBe(Math.ceil((VIEW_GUESS.height - HEADER_HEIGHT) / ROW_HEIGHT) + OVERSCAN_ROWS);
+    expect(range.lastColumn).toBe(Math.ceil((VIEW_GUESS.width - 200) / 100) + OVERSCAN_COLUMNS);
+  });
+
+  it('draws at least the column at the left edge of a view no wider than the pinned columns', () => {
+    const range = visibleRange(layout, 1000, { top: 0, left: 500, width: 150, height: 456 });
+    expect(range.firstColumn).toBeLessThanOrEqual(5);
+    expect(range.lastColumn).toBeGreaterThan(5);
+  });
+
+  it('draws nothing of a table without rows or files', () => {
+    const empty = { fileWidths: [], fileStarts: [0], pinnedWidth: 200 };
+    expect(visibleRange(empty, 0, { top: 0, left: 0, ...view })).toEqual({ firstRow: 0, lastRow: 0, firstColumn: 0, lastColumn: 0 });
+  });
+});

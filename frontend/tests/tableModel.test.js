@@ -1,0 +1,71 @@
+import { describe, expect, it } from 'vitest';
+import { missingText, tableFromAnswer } from '../src/tableModel.js';
+
+const answer = (files, keys = ['a', 'b', 'c']) => ({ keys, texts: keys.map((key) => key.toUpperCase()), files });
+
+describe('tableFromAnswer', () => {
+  it('marks the rows each file lacks and counts them', () => {
+    const table = tableFromAnswer(
+      answer([
+        { name: 'de_DE.js', read: 'object', missing: [0, 2] },
+        { name: 'en_US.js', read: 'object', missing: [] },
+        { name: 'fr_FR.js', read: 'object', missing: [1] },
+      ]),
+    );
+    expect(table.keys).toEqual(['a', 'b', 'c']);
+    expect(table.texts).toEqual(['A', 'B', 'C']);
+    expect(table.files.map(({ name, lacks, missingCount }) => [name, Array.from(lacks), missingCount])).toEqual([
+      ['de_DE.js', [1, 0, 1], 2],
+      ['en_US.js', [0, 0, 0], 0],
+      ['fr_FR.js', [0, 1, 0], 1],
+    ]);
+  });
+
+  it('keeps the reason of a file read as text, and none for one read as an object', () => {
+    const reason = "line 3, column 2: invalid character ';'";
+    const [text, object] = tableFromAnswer(
+      answer([
+        { name: 'notes.js', read: 'text', reason, missing: [1] },
+        { name: 'de_DE.js', read: 'object', reason: 'ignored', missing: [] },
+      ]),
+    ).files;
+    expect(text).toMatchObject({ readAsText: true, reason });
+    expect(object).toMatchObject({ readAsText: false, reason: '' });
+  });
+
+  it('counts a row named twice once', () => {
+    const [file] = tableFromAnswer(answer([{ name: 'x.js', read: 'object', missing: [2, 2] }])).files;
+    expect(file.missingCount).toBe(1);
+  });
+
+  it('takes a folder without keys', () => {
+    const table = tableFromAnswer(answer([{ name: 'en_US.js', read: 'object', missing: [] }], []));
+    expect(table.files[0].lacks).toHaveLength(0);
+  });
+
+  it.each([
+    ['null', null, 'is not an object'],
+    ['a list', [], 'has no list of keys'],
+    ['keys that are not texts', { keys: [1], texts: ['1'], files: [] }, 'has no list of keys'],
+    ['fewer texts than keys', { keys: ['a', 'b'], texts: ['A'], files: [] }, 'has no English text for each key'],
+    ['no files', { keys: [], texts: [] }, 'has no list of files'],
+    ['a file without a name', answer([{ read: 'object', missing: [] }]), 'has a file without a name or without its missing rows'],
+    ['a file without missing rows', answer([{ name: 'x.js', read: 'object' }]), 'has a file without a name or without its missing rows'],
+    ['a row past the last', answer([{ name: 'x.js', read: 'object', missing: [3] }]), 'names a row 3 it does not have'],
+    ['a negative row', answer([{ name: 'x.js', read: 'object', missing: [-1] }]), 'names a row -1'],
+    ['a row that is no whole number', answer([{ name: 'x.js', read: 'object', missing: [0.5] }]), 'names a row 0.5'],
+  ])('rejects %s, saying what is wrong', (_, value, text) => {
+    expect(() => tableFromAnswer(value)).toThrow(`the host answered a key table that ${text}`);
+  });
+});
+
+describe('missingText', () => {
+  it.each([
+    [0, 'complete'],
+    [1, '1 missing'],
+    [15, '15 missing'],
+    [10000, '10000 missing'],
+  ])('%d -> %j', (count, text) => {
+    expect(missingText(count)).toBe(text);
+  });
+});
