@@ -44,3 +44,26 @@ export function tableFromAnswer(answer) {
 export function missingText(count) {
   return count === 0 ? 'complete' : `${count} missing`;
 }
+
+// The table after `fileName` gained `key`, as a load of the written file would show it: that
+// file's cell turns present and its count drops. The same table when it has no such file, key or
+// gap (a write into another folder, or one already shown).
+export function withKeyWritten(table, fileName, key) {
+  const column = table.files.findIndex((file) => file.name === fileName);
+  const row = table.keys.indexOf(key);
+  if (column < 0 || row < 0 || table.files[column].lacks[row] !== 1) return table;
+  const files = table.files.slice();
+  const lacks = files[column].lacks.slice();
+  lacks[row] = 0;
+  files[column] = { ...files[column], lacks, missingCount: files[column].missingCount - 1 };
+  return { ...table, files };
+}
+
+// The table after the English text of `key` became `text`.
+export function withEnglishText(table, key, text) {
+  const row = table.keys.indexOf(key);
+  if (row < 0 || table.texts[row] === text) return table;
+  const texts = table.texts.slice();
+  texts[row] = text;
+  return { ...table, texts };
+}

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { missingText, tableFromAnswer } from '../src/tableModel.js';
+import { missingText, tableFromAnswer, withEnglishText, withKeyWritten } from '../src/tableModel.js';
 
 const answer = (files, keys = ['a', 'b', 'c']) => ({ keys, texts: keys.map((key) => key.toUpperCase()), files });
 
@@ -67,5 +67,48 @@ describe('missingText', () => {
     [10000, '10000 missing'],
   ])('%d -> %j', (count, text) => {
     expect(missingText(count)).toBe(text);
+  });
+});
+
+describe('withKeyWritten', () => {
+  const table = () =>
+    tableFromAnswer(
+      answer([
+        { name: 'de_DE.js', read: 'object', missing: [0, 2] },
+        { name: 'fr_FR.js', read: 'object', missing: [1] },
+      ]),
+    );
+
+  it('marks the key present in that file alone and drops its count, leaving the old table as it was', () => {
+    const before = table();
+    const after = withKeyWritten(before, 'de_DE.js', 'c');
+    expect(after.files.map(({ name, lacks, missingCount }) => [name, Array.from(lacks), missingCount])).toEqual([
+      ['de_DE.js', [1, 0, 0], 1],
+      ['fr_FR.js', [0, 1, 0], 1],
+    ]);
+    expect(Array.from(before.files[0].lacks)).toEqual([1, 0, 1]);
+    expect(before.files[0].missingCount).toBe(2);
+    expect(after.files[1]).toBe(before.files[1]);
+    expect(after.keys).toBe(before.keys);
+  });
+
+  it.each([
+    ['a file the table has not', 'xx_XX.js', 'a'],
+    ['a key the table has not', 'de_DE.js', 'zzz'],
+    ['a key the file already holds', 'de_DE.js', 'b'],
+  ])('answers the same table for %s', (_, fileName, key) => {
+    const before = table();
+    expect(withKeyWritten(before, fileName, key)).toBe(before);
+  });
+});
+
+describe('withEnglishText', () => {
+  it('changes the text of that key alone', () => {
+    const before = tableFromAnswer(answer([]));
+    const after = withEnglishText(before, 'b', 'Bee');
+    expect(after.texts).toEqual(['A', 'Bee', 'C']);
+    expect(before.texts).toEqual(['A', 'B', 'C']);
+    expect(withEnglishText(before, 'zzz', 'x')).toBe(before);
+    expect(withEnglishText(before, 'a', 'A')).toBe(before);
   });
 });
