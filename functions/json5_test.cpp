@@ -22,9 +22,9 @@ struct ReadCase {
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
-class ReadTest : public testing::TestWithParam<ReadCase> {};
+class Json5ReadTest : public testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReadTest, GivesTheLibrarysValue) {
+TEST_P(Json5ReadTest, GivesTheLibrarysValue) {
   const auto value = json5::Parse(GetParam().text);
   ASSERT_TRUE(value.has_value()) << value.error().Text();
   EXPECT_EQ(json5::DisplayText(*value), GetParam().json);
@@ -33,7 +33,7 @@ TEST_P(ReadTest, GivesTheLibrarysValue) {
 const auto kName = [](const auto& info) { return std::string(info.param.name); };
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, ReadTest,
+    Values, Json5ReadTest,
     testing::Values(
         ReadCase{"null", "null", "null"}, ReadCase{"true", "true", "true"}, ReadCase{"false", "false", "false"},
         ReadCase{"empty_object", "{}", "{}"}, ReadCase{"empty_array", "[]", "[]"},
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
     kName);
 
 INSTANTIATE_TEST_SUITE_P(
-    Numbers, ReadTest,
+    Numbers, Json5ReadTest,
     testing::Values(ReadCase{"integer", "[0,7,123]", "[0,7,123]"},
                     ReadCase{"signs", "[+1,-1,+0,-0]", "[1,-1,0,0]"},
                     ReadCase{"leading_and_trailing_dot", "[.5,5.,-.5,+5.,0.,0.e1]", "[0.5,5,-0.5,5,0,0]"},
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
     kName);
 
 INSTANTIATE_TEST_SUITE_P(
-    Strings, ReadTest,
+    Strings, Json5ReadTest,
     testing::Values(
         ReadCase{"both_quotes", R"(["a'b",'a"b'])", R"(["a'b","a\"b"])"},
         ReadCase{"single_character_escapes", R"(['\b\f\n\r\t\v\0\'\"\\'])", R"(["\b\f\n\r\t\u000b\u0000'\"\\"])"},
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
     kName);
 
 INSTANTIATE_TEST_SUITE_P(
-    SpaceAndComments, ReadTest,
+    SpaceAndComments, Json5ReadTest,
     testing::Values(
         ReadCase{"comments_everywhere", "/*a*/{//b\na/**/:/***/1/*\n*/,//c\r}//d", R"({"a":1})"},
         ReadCase{"line_comment_ends_at_separators", "[//x\xE2\x80\xA8" "1,//y\xE2\x80\xA9" "2,//z\r3]", "[1,2,3]"},
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
     kName);
 
 INSTANTIATE_TEST_SUITE_P(
-    Names, ReadTest,
+    Names, Json5ReadTest,
     testing::Values(
         ReadCase{"quoted_names_any_text", R"({'a-b':1,"":2,'\u0041':3})", R"({"a-b":1,"":2,"A":3})"},
         ReadCase{"escapes_in_identifiers", R"({\u0061b\u0063:1,\u0024:2,a\u005f:3})", R"({"abc":1,"$":2,"a_":3})"},
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
     kName);
 
 INSTANTIATE_TEST_SUITE_P(
-    MemberOrder, ReadTest,
+    MemberOrder, Json5ReadTest,
     testing::Values(
         ReadCase{"first_appearance", "{b:1,a:2,c:3}", R"({"b":1,"a":2,"c":3})"},
         ReadCase{"repeat_keeps_first_place_last_value", "{a:1,b:2,a:3,'a':4}", R"({"a":4,"b":2})"},
@@ -157,9 +157,9 @@ struct FaultCase {
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
-class FaultTest : public testing::TestWithParam<FaultCase> {};
+class Json5FaultTest : public testing::TestWithParam<FaultCase> {};
 
-TEST_P(FaultTest, SaysWhereAndWhy) {
+TEST_P(Json5FaultTest, SaysWhereAndWhy) {
   const auto value = json5::Parse(GetParam().text);
   ASSERT_FALSE(value.has_value()) << json5::DisplayText(*value);
   EXPECT_EQ(value.error().message, GetParam().message);
@@ -168,7 +168,7 @@ TEST_P(FaultTest, SaysWhereAndWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Structure, FaultTest,
+    Structure, Json5FaultTest,
     testing::Values(
         FaultCase{"empty", "", 1, 1, "invalid end of input"},
         FaultCase{"only_space", " \n // x\n", 3, 1, "invalid end of input"},
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
     kName);
 
 INSTANTIATE_TEST_SUITE_P(
-    Tokens, FaultTest,
+    Tokens, Json5FaultTest,
     testing::Values(
         FaultCase{"short_literal", "nul", 1, 4, "invalid end of input"},
         FaultCase{"wrong_literal", "tru3", 1, 4, "invalid character '3'"},
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
     kName);
 
 INSTANTIATE_TEST_SUITE_P(
-    Strings, FaultTest,
+    Strings, Json5FaultTest,
     testing::Values(
         FaultCase{"unclosed", "'abc", 1, 5, "invalid end of input"},
         FaultCase{"line_feed_inside", "'a\nb'", 1, 3, "invalid character '\\n'"},
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
     kName);
 
 INSTANTIATE_TEST_SUITE_P(
-    NamesAndComments, FaultTest,
+    NamesAndComments, Json5FaultTest,
     testing::Values(
         FaultCase{"escape_not_unicode", R"({\x61:1})", 1, 3, "invalid character 'x'"},
         FaultCase{"escaped_digit_cannot_start", R"({\u0031a:1})", 1, 2, "invalid identifier character"},
@@ -310,9 +310,9 @@ struct SpanCase {
 
 void PrintTo(const SpanCase& c, std::ostream* os) { *os << c.name; }
 
-class SpanTest : public testing::TestWithParam<SpanCase> {};
+class Json5SpanTest : public testing::TestWithParam<SpanCase> {};
 
-TEST_P(SpanTest, CoversTheValueText) {
+TEST_P(Json5SpanTest, CoversTheValueText) {
   const std::string& text = GetParam().text;
   const auto value = json5::Parse(text);
   ASSERT_TRUE(value.has_value()) << value.error().Text();
@@ -324,7 +324,7 @@ TEST_P(SpanTest, CoversTheValueText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Spans, SpanTest,
+    Spans, Json5SpanTest,
     testing::Values(
         SpanCase{"every_kind", "{a:'x\\'y', b : -1.5e3 , c:[1, {d:2}],e:{},f:null,g:true,h:-Infinity}",
                  {"'x\\'y'", "-1.5e3", "[1, {d:2}]", "{}", "null", "true", "-Infinity"}},
@@ -359,9 +359,9 @@ TEST(Json5FaultAt, CountsLikeTheReader) {
 }
 
 // The quick member list agrees with the whole tree: same members, order, spans and texts.
-class ReadMembersTest : public testing::TestWithParam<std::string> {};
+class Json5ReadMembersTest : public testing::TestWithParam<std::string> {};
 
-TEST_P(ReadMembersTest, AgreesWithTheTree) {
+TEST_P(Json5ReadMembersTest, AgreesWithTheTree) {
   const std::string& text = GetParam();
   const auto tree = json5::Parse(text);
   const auto quick = json5::ReadMembers(text);
@@ -386,7 +386,7 @@ TEST_P(ReadMembersTest, AgreesWithTheTree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, ReadMembersTest,
+    Texts, Json5ReadMembersTest,
     testing::Values(" {\n  a:'x',\n  'b.c':\"y\",\n}\n",
                     "{b:1,a:'2',b:'3','1':[4,{x:5}],c:{d:null},e:true,f:-Infinity,g:'\\uD800'}",
                     R"({'k\'ey':'v\'al',\u0061b:'\x41\
@@ -418,9 +418,9 @@ struct NotObjectCase {
 
 void PrintTo(const NotObjectCase& c, std::ostream* os) { *os << c.name; }
 
-class ReadMembersNotObjectTest : public testing::TestWithParam<NotObjectCase> {};
+class Json5NotObjectTest : public testing::TestWithParam<NotObjectCase> {};
 
-TEST_P(ReadMembersNotObjectTest, SaysWhereTheValueStarts) {
+TEST_P(Json5NotObjectTest, SaysWhereTheValueStarts) {
   const auto quick = json5::ReadMembers(GetParam().text);
   ASSERT_TRUE(quick.has_value()) << quick.error().Text();
   EXPECT_FALSE(quick->is_object);
@@ -429,7 +429,7 @@ TEST_P(ReadMembersNotObjectTest, SaysWhereTheValueStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, ReadMembersNotObjectTest,
+    Values, Json5NotObjectTest,
     testing::Values(NotObjectCase{"array_of_objects", " [{a:1},{b:'x'}]", 1},
                     NotObjectCase{"string", "/* c */ 'text'", 8}, NotObjectCase{"number", "\n-1", 1},
                     NotObjectCase{"null", "null", 0}),
