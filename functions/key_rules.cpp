@@ -1,0 +1,16 @@
+#include "functions/key_rules.hpp"
+
+namespace functions {
+
+std::optional<std::string> KeyRefusal(std::string_view key) {
+  if (key.empty()) return "the key is empty";
+  if (HoldsNul(key)) return "the key holds a NUL character";
+  if (key == "__proto__") {
+    return "the key __proto__ cannot be written: it would set the object's prototype, not add a member";
+  }
+  return std::nullopt;
+}
+
+bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
+}  // namespace functions
