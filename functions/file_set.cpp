@@ -1,0 +1,182 @@
+#include "functions/file_set.hpp"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <numeric>
+#include <optional>
+
+#include "functions/atomic_write.hpp"
+#include "functions/key_rules.hpp"
+#include "functions/limits.hpp"
+#include "functions/read_all.hpp"
+
+namespace functions {
+namespace {
+
+using types::Error;
+
+// Remembers the failure of the lowest index, so that the caller hears of the first file in
+// its own order whatever order the work went in.
+class FirstFailure {
+ public:
+  void Add(std::size_t index, Error error) {
+    if (!failure_ || index < failure_->index) failure_ = SetFailure{index, std::move(error)};
+  }
+  bool Has(std::size_t index) const { return failed_at_.size() > index && failed_at_[index]; }
+  void Mark(std::size_t index, Error error) {
+    if (failed_at_.size() <= index) failed_at_.resize(index + 1, false);
+    failed_at_[index] = true;
+    Add(index, std::move(error));
+  }
+  const std::optional<SetFailure>& failure() const { return failure_; }
+  SetFailure Take() { return std::move(*failure_); }
+
+ private:
+  std::optional<SetFailure> failure_;
+  std::vector<bool> failed_at_;
+};
+
+Error ChangedSince(const std::string& path) { return Error::Plain(path + " has changed since"); }
+
+}  // namespace
+
+SetResult<LockedSet> LockedSet::Open(const std::vector<std::string>& paths) {
+  const std::size_t count = paths.size();
+  FirstFailure failures;
+  std::vector<std::string> resolved(count);
+  std::vector<std::optional<struct stat>> seen(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (HoldsNul(paths[i])) {
+      failures.Mark(i, Error::Plain("the path holds a NUL character"));
+      continue;
+    }
+    auto target = ResolveTarget(paths[i]);
+    if (!target) {
+      failures.Mark(i, std::move(target.error()));
+      continue;
+    }
+    resolved[i] = std::move(*target);
+    struct stat st {};
+    if (::stat(resolved[i].c_str(), &st) == 0) seen[i] = st;
+    // A file taken twice would wait for its own lock; two writes of it would not both hold.
+    for (std::size_t j = 0; j < i; ++j) {
+      if (failures.Has(j)) continue;
+      const bool same_name = resolved[j] == resolved[i];
+      const bool same_file = seen[i] && seen[j] && seen[i]->st_dev == seen[j]->st_dev && seen[i]->st_ino == seen[j]->st_ino;
+      if (same_name || same_file) {
+        failures.Mark(i, Error::Plain(paths[i] + " is the same file as " + paths[j]));
+        break;
+      }
+    }
+  }
+
+  std::vector<std::size_t> order(count);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return resolved[a] < resolved[b]; });
+  std::vector<std::optional<Entry>> slots(count);
+  for (const std::size_t i : order) {
+    if (failures.Has(i)) continue;
+    auto file = LockedFile::Open(paths[i], resolved[i]);
+    if (!file) {
+      failures.Mark(i, std::move(file.error()));
+      continue;
+    }
+    auto bytes = ReadAll(paths[i], file->fd(), kMaxLanguageFileBytes);
+    if (!bytes) {
+      failures.Mark(i, std::move(bytes.error()));
+      continue;
+    }
+    slots[i].emplace(Entry{paths[i], std::move(*file), std::move(*bytes)});
+  }
+  if (failures.failure()) return std::unexpected(failures.Take());
+
+  std::vector<Entry> entries;
+  entries.reserve(count);
+  for (auto& slot : slots) entries.push_back(std::move(*slot));
+  return LockedSet(std::move(entries));
+}
+
+SetResult<FileChanges> LockedSet::Replace(const std::vector<std::string>& contents) && {
+  if (contents.size() != entries_.size()) {
+    return std::unexpected(SetFailure{0, Error::Plain("replace: one new content per file is needed")});
+  }
+  // Staged contents point at their locked files: they go first.
+  std::vector<std::optional<StagedContent>> staged(entries_.size());
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (contents[i] == entries_[i].bytes) continue;
+    auto content = StageContent(entries_[i].file, contents[i]);
+    if (!content) return std::unexpected(SetFailure{i, std::move(content.error())});
+    staged[i].emplace(std::move(*content));
+  }
+
+  FileChanges done;
+  std::optional<SetFailure> failure;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (!staged[i]) continue;
+    if (auto committed = staged[i]->Commit(); !committed) {
+      failure = SetFailure{i, std::move(committed.error())};
+      break;
+    }
+    done.push_back(FileChange{entries_[i].path, std::move(entries_[i].bytes), contents[i]});
+  }
+  if (!failure) {
+    staged.clear();
+    entries_.clear();
+    return done;
+  }
+
+  // The files already changed are locked again one at a time, holding no other lock, so that
+  // this repair never waits crosswise with another writer.
+  staged.clear();
+  entries_.clear();
+  const auto kept = RevertChanges(done);
+  if (!kept.empty()) {
+    failure->error.text += "; not given back its old bytes: ";
+    for (std::size_t i = 0; i < kept.size(); ++i) failure->error.text += (i ? "; " : "") + kept[i];
+  }
+  return std::unexpected(std::move(*failure));
+}
+
+SetResult<FileChanges> RestoreChanges(const FileChanges& changes) {
+  std::vector<std::string> paths;
+  paths.reserve(changes.size());
+  for (const FileChange& change : changes) paths.push_back(change.path);
+  auto set = LockedSet::Open(paths);
+  if (!set) return std::unexpected(std::move(set.error()));
+  std::vector<std::string> contents;
+  contents.reserve(changes.size());
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    if (set->bytes(i) != changes[i].after) return std::unexpected(SetFailure{i, ChangedSince(changes[i].path)});
+    contents.push_back(changes[i].before);
+  }
+  return std::move(*set).Replace(contents);
+}
+
+std::vector<std::string> RevertChanges(const FileChanges& changes) {
+  std::vector<std::string> kept;
+  for (const FileChange& change : changes) {
+    auto resolved = ResolveTarget(change.path);
+    if (!resolved) {
+      kept.push_back(resolved.error().text);
+      continue;
+    }
+    auto file = LockedFile::Open(change.path, *resolved);
+    if (!file) {
+      kept.push_back(file.error().text);
+      continue;
+    }
+    auto bytes = ReadAll(change.path, file->fd(), kMaxLanguageFileBytes);
+    if (!bytes) {
+      kept.push_back(bytes.error().text);
+    } else if (*bytes != change.after) {
+      kept.push_back(ChangedSince(change.path).text);
+    } else if (auto put = ReplaceContent(*file, change.before); !put) {
+      kept.push_back(put.error().text);
+    }
+  }
+  return kept;
+}
+
+}  // namespace functions
