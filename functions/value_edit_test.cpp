@@ -1,0 +1,164 @@
+#include "functions/value_edit.hpp"
+
+#include <gtest/gtest.h>
+
+#include "functions/test_support.hpp"
+
+namespace {
+
+using functions::EditableValue;
+using functions::FileObject;
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
+
+struct ReplaceCase {
+  const char* name;
+  std::string bytes;
+  std::string key;
+  std::string value;
+  std::string after;
+};
+
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
+
+class WithValueReplacedTest : public testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(WithValueReplacedTest, ChangesOnlyTheValuesBytes) {
+  const ReplaceCase& c = GetParam();
+  auto replaced = functions::WithValueReplaced(c.bytes, c.key, c.value);
+  ASSERT_TRUE(replaced) << replaced.error().text;
+  EXPECT_EQ(*replaced, c.after);
+  // And the module now gives the key exactly the new text.
+  const FileObject object(*replaced);
+  ASSERT_TRUE(object.is_object()) << object.fault();
+  const auto* member = object.Find(c.key);
+  ASSERT_NE(member, nullptr);
+  EXPECT_TRUE(member->is_string);
+  EXPECT_EQ(member->text, c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WithValueReplacedTest,
+    testing::Values(
+        ReplaceCase{"plain", "export default {\n  a:'x',\n  b:'y',\n}\n", "a", "new",
+                    "export default {\n  a:'new',\n  b:'y',\n}\n"},
+        ReplaceCase{"escaped as new lines are", "export default {\n  a:'x',\n}\n", "a",
+                    "it's a \\ and\nline\r\xE2\x80\xA8!", "export default {\n  a:'it\\'s a \\\\ and\\nline\\r\\u2028!',\n}\n"},
+        ReplaceCase{"last of repeated members", "export default {\n  a:'first',\n  b:'y',\n  a:'second',\n}\n", "a", "new",
+                    "export default {\n  a:'first',\n  b:'y',\n  a:'new',\n}\n"},
+        ReplaceCase{"value continued over lines", "export default {\n  a:'one \\\ntwo',\n  b:'y',\n}\n", "a", "new",
+                    "export default {\n  a:'new',\n  b:'y',\n}\n"},
+        ReplaceCase{"value on the next line", "export default {\n  a:\n    \"x\" ,\n}\n", "a", "new",
+                    "export default {\n  a:\n    'new' ,\n}\n"},
+        ReplaceCase{"comments around the value", "export default {\n  a: /* c */ 'x' // d\n  ,\n}\n", "a", "n",
+                    "export default {\n  a: /* c */ 'n' // d\n  ,\n}\n"},
+        ReplaceCase{"quoted key and escapes in the old value", "export default {\n  'two words':'it\\'s \\u00e9',\n}\n",
+                    "two words", "", "export default {\n  'two words':'',\n}\n"},
+        ReplaceCase{"carriage returns stay", "export default {\r\n  a:'x',\r\n  b:'y'\r\n}", "b", "z",
+                    "export default {\r\n  a:'x',\r\n  b:'z'\r\n}"},
+        ReplaceCase{"text before export default", "// head\nexport default {\n  a:'x',\n}\n", "a", "\xC3\xA9",
+                    "// head\nexport default {\n  a:'\xC3\xA9',\n}\n"},
+        ReplaceCase{"last member without comma", "export default {a:'x'}", "a", "y", "export default {a:'y'}"}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& ch : name) {
+        if (ch == ' ') ch = '_';
+      }
+      return name;
+    });
+
+TEST(WithValueReplacedTest, RefusesWhatIsNoEditableTextAndSaysWhy) {
+  struct Case {
+    std::string bytes;
+    std::string key;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"export default {\n  a:12,\n}\n", "a", "the value is a number, not a text"},
+      {"export default {\n  a:-Infinity,\n}\n", "a", "the value is a number, not a text"},
+      {"export default {\n  a:{b:'c'},\n}\n", "a", "the value is an object, not a text"},
+      {"export default {\n  a:['c'],\n}\n", "a", "the value is an array, not a text"},
+      {"export default {\n  a:true,\n}\n", "a", "the value is a boolean, not a text"},
+      {"export default {\n  a:null,\n}\n", "a", "the value is null, not a text"},
+      {"export default {\n  a:'x',\n  a:1,\n}\n", "a", "the value is a number, not a text"},
+      {"export default {\n  a:'x',\n}\n", "b", "the file holds no member b"},
+      {"export default {\n  a:'x',\n};\n", "a", "the file does not read as one object: line 3, column 2: invalid character ';'"},
+      {"export default {\n  a:'\\uD800',\n}\n", "a", "the text holds characters that this box cannot show exactly"},
+      {"export default {\n  a:'\xFF',\n}\n", "a", "the text holds characters that this box cannot show exactly"},
+  };
+  for (const Case& c : cases) {
+    auto replaced = functions::WithValueReplaced(c.bytes, c.key, "new");
+    ASSERT_FALSE(replaced) << c.bytes;
+    EXPECT_EQ(replaced.error().text, c.reason) << c.bytes;
+  }
+}
+
+TEST(ValueForEditTest, GivesTheTextOrWhatIsShownWithTheReason) {
+  struct Case {
+    std::string bytes;
+    bool editable;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"export default {\n  a:'it\\'s\\n\\u00e9',\n}\n", true, "it's\n\xC3\xA9"},
+      {"export default {\n  a:'first',\n  a:\"last\",\n}\n", true, "last"},
+      {"export default {\n  a:12.50,\n}\n", false, "12.5"},
+      {"export default {\n  a:{b:'c', d:[1]},\n}\n", false, "{\"b\":\"c\",\"d\":[1]}"},
+      {"export default {\n  a:'x',\n};\n", false, ""},
+  };
+  for (const Case& c : cases) {
+    const FileObject object(c.bytes);
+    const EditableValue value = functions::ValueForEdit(object, "a");
+    EXPECT_EQ(value.editable, c.editable) << c.bytes;
+    EXPECT_EQ(value.text, c.text) << c.bytes;
+    EXPECT_EQ(value.reason.empty(), c.editable) << c.bytes;
+  }
+}
+
+TEST(ChangeValueTest, ReplacesTheFilesValueAndAnswersTheChange) {
+  TempDir dir;
+  const std::string path = dir / "de_DE.js";
+  const std::string old_bytes = "export default {\n  a:'x',\n  b:12,\n}\n";
+  WriteBytes(path, old_bytes);
+
+  auto changed = functions::ChangeValue(path, "a", "neu");
+  ASSERT_TRUE(changed) << changed.error().text;
+  const std::string new_bytes = "export default {\n  a:'neu',\n  b:12,\n}\n";
+  EXPECT_EQ(ReadBytes(path), new_bytes);
+  ASSERT_EQ(changed->size(), 1u);
+  EXPECT_EQ((*changed)[0].path, path);
+  EXPECT_EQ((*changed)[0].before, old_bytes);
+  EXPECT_EQ((*changed)[0].after, new_bytes);
+
+  // The same text again changes nothing.
+  auto same = functions::ChangeValue(path, "a", "neu");
+  ASSERT_TRUE(same);
+  EXPECT_TRUE(same->empty());
+
+  auto number = functions::ChangeValue(path, "b", "x");
+  ASSERT_FALSE(number);
+  EXPECT_EQ(number.error().text, "the value is a number, not a text");
+  auto missing = functions::ChangeValue(dir / "none.js", "a", "x");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().text, "open " + (dir / "none.js") + ": no such file or directory");
+  EXPECT_EQ(ReadBytes(path), new_bytes);
+  EXPECT_EQ(testsupport::Names(dir.path()), std::vector<std::string>{"de_DE.js"});
+}
+
+TEST(ReadValueForEditTest, ReadsTheFileOrSaysWhyItCannot) {
+  TempDir dir;
+  WriteBytes(dir / "de_DE.js", "export default {\n  a:'x',\n}\n");
+  auto value = functions::ReadValueForEdit(dir / "de_DE.js", "a");
+  ASSERT_TRUE(value);
+  EXPECT_TRUE(value->editable);
+  EXPECT_EQ(value->text, "x");
+  auto missing = functions::ReadValueForEdit(dir / "none.js", "a");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().text, "open " + (dir / "none.js") + ": no such file or directory");
+  auto nul = functions::ReadValueForEdit(dir / "de_DE.js" + std::string(1, '\0'), "a");
+  ASSERT_FALSE(nul);
+  EXPECT_EQ(nul.error().text, "the path holds a NUL character");
+}
+
+}  // namespace
