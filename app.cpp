@@ -7,7 +7,10 @@
 #include "functions/folder.hpp"
 #include "functions/key_table.hpp"
 #include "ui/configuration.hpp"
+#include "ui/edit.hpp"
+#include "ui/many_translations.hpp"
 #include "ui/translations.hpp"
+#include "ui/undo.hpp"
 
 namespace {
 
@@ -54,18 +57,62 @@ bool App::Confirm(const std::string& message, std::string& refusal) const {
   return true;
 }
 
-std::string App::AddTranslationHandler(const std::string& cells, const std::string& folder,
-                                       const std::string& key) const {
-  std::string refusal;
-  if (!Confirm(kAllFilesMessage, refusal)) return refusal;
-  return ui::AddTranslationHandler(cells, folder, key);
+template <typename Write>
+std::string App::ConfirmedWrite(const std::string& message, std::optional<std::string> refusal, Write write) {
+  if (refusal) return std::move(*refusal);
+  std::string answer;
+  if (!Confirm(message, answer)) return answer;
+  ui::WriteAnswer written = write();
+  Remember(written.changes);
+  return std::move(written.message);
+}
+
+void App::Remember(const std::optional<functions::FileChanges>& changes) {
+  if (!changes) return;
+  std::lock_guard lock(journal_mutex_);
+  last_write_ = *changes;
+}
+
+std::string App::AddTranslationHandler(const std::string& cells, const std::string& folder, const std::string& key) {
+  return ConfirmedWrite(kAllFilesMessage, ui::CheckTranslation(cells, folder, key),
+                        [&] { return ui::AddTranslationHandler(cells, folder, key); });
 }
 
 std::string App::AddSingleTranslationHandler(const std::string& value, const std::string& path,
-                                             const std::string& key) const {
-  std::string refusal;
-  if (!Confirm("", refusal)) return refusal;
-  return ui::AddSingleTranslationHandler(value, path, key);
+                                             const std::string& key) {
+  return ConfirmedWrite("", ui::CheckSingleTranslation(value, path, key),
+                        [&] { return ui::AddSingleTranslationHandler(value, path, key); });
+}
+
+std::expected<nlohmann::json, std::string> App::ReadTranslationHandler(const std::string& path,
+                                                                       const std::string& key) const {
+  return ui::ReadTranslationHandler(path, key);
+}
+
+std::string App::EditTranslationHandler(const std::string& value, const std::string& path, const std::string& key) {
+  return ConfirmedWrite("", ui::CheckEditTranslation(path, key),
+                        [&] { return ui::EditTranslationHandler(value, path, key); });
+}
+
+std::expected<nlohmann::json, std::string> App::PreviewTranslationsHandler(const std::string& pasted,
+                                                                           const std::string& folder) const {
+  auto preview = ui::PreviewTranslationsHandler(pasted, folder);
+  if (!preview) return std::unexpected(std::move(preview.error()));
+  return ui::PreviewJson(*preview);
+}
+
+std::string App::AddTranslationsHandler(const std::string& pasted, const std::string& folder) {
+  return ConfirmedWrite(kAllFilesMessage, ui::CheckTranslations(pasted, folder),
+                        [&] { return ui::AddTranslationsHandler(pasted, folder); });
+}
+
+std::string App::UndoHandler() {
+  // Held throughout, so that a write finishing meanwhile is remembered after the undo, not lost
+  // under it.
+  std::lock_guard lock(journal_mutex_);
+  ui::WriteAnswer undone = ui::UndoHandler(last_write_);
+  if (undone.changes) last_write_.clear();
+  return std::move(undone.message);
 }
 
 std::string App::AddConfigurationHandler(const std::string& content) const {
@@ -77,7 +124,10 @@ std::string App::DowloadConfigHandler() const { return ui::DowloadConfigHandler(
 shell::BoundObject App::Bind() {
   using Args = std::vector<std::string>;
   using Answer = std::expected<std::string, std::string>;
-  auto text = [](std::string s) -> Answer { return nlohmann::json(std::move(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); };
+  auto json_text = [](const nlohmann::json& value) -> std::string {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  };
+  auto text = [json_text](std::string s) -> Answer { return json_text(nlohmann::json(std::move(s))); };
   return shell::BoundObject{
       .name = "App",
       .methods =
@@ -98,6 +148,23 @@ shell::BoundObject App::Bind() {
                [this, text](const Args& a) { return text(AddTranslationHandler(a[0], a[1], a[2])); }},
               {"AddSingleTranslationHandler", 3,
                [this, text](const Args& a) { return text(AddSingleTranslationHandler(a[0], a[1], a[2])); }},
+              {"ReadTranslationHandler", 2,
+               [this, json_text](const Args& a) -> Answer {
+                 auto value = ReadTranslationHandler(a[0], a[1]);
+                 if (!value) return std::unexpected(value.error());
+                 return json_text(*value);
+               }},
+              {"EditTranslationHandler", 3,
+               [this, text](const Args& a) { return text(EditTranslationHandler(a[0], a[1], a[2])); }},
+              {"PreviewTranslationsHandler", 2,
+               [this, json_text](const Args& a) -> Answer {
+                 auto preview = PreviewTranslationsHandler(a[0], a[1]);
+                 if (!preview) return std::unexpected(preview.error());
+                 return json_text(*preview);
+               }},
+              {"AddTranslationsHandler", 2,
+               [this, text](const Args& a) { return text(AddTranslationsHandler(a[0], a[1])); }},
+              {"UndoHandler", 0, [this, text](const Args&) { return text(UndoHandler()); }},
               {"AddConfigurationHandler", 1,
                [this, text](const Args& a) { return text(AddConfigurationHandler(a[0])); }},
               {"DowloadConfigHandler", 0, [this, text](const Args&) { return text(DowloadConfigHandler()); }},

@@ -1,16 +1,22 @@
 #pragma once
 #include <atomic>
+#include <expected>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "shell/shell.hpp"
 #include "types/error.hpp"
 #include "types/key_table.hpp"
 #include "types/lang.hpp"
+#include "ui/write_answer.hpp"
 
-// The object whose methods the page calls. It holds only the shell context, which the
-// start-up hook stores once; the gating methods need it for their confirmation dialog.
+// The object whose methods the page calls. It holds the shell context, which the start-up hook
+// stores once and the gating methods need for their confirmation dialog, and what the last
+// write changed, so that it can be undone.
 class App {
  public:
   // Start-up hook: creates the configuration where missing, then keeps the context.
@@ -19,10 +25,19 @@ class App {
   types::Result<std::vector<types::Lang>> AddFolderHandler(const std::string& path) const;
   // The folder's keys against its files, as the page draws its table.
   types::Result<types::KeyTable> ReadKeyTableHandler(const std::string& folder) const;
-  std::string AddTranslationHandler(const std::string& cells, const std::string& folder,
-                                    const std::string& key) const;
-  std::string AddSingleTranslationHandler(const std::string& value, const std::string& path,
-                                          const std::string& key) const;
+  std::string AddTranslationHandler(const std::string& cells, const std::string& folder, const std::string& key);
+  std::string AddSingleTranslationHandler(const std::string& value, const std::string& path, const std::string& key);
+  // The file's value for the key as the edit box takes it: {"value"} or {"text","reason"}.
+  std::expected<nlohmann::json, std::string> ReadTranslationHandler(const std::string& path,
+                                                                    const std::string& key) const;
+  std::string EditTranslationHandler(const std::string& value, const std::string& path, const std::string& key);
+  // What a paste of spreadsheet rows would write, and what stops it; writes nothing.
+  std::expected<nlohmann::json, std::string> PreviewTranslationsHandler(const std::string& pasted,
+                                                                        const std::string& folder) const;
+  std::string AddTranslationsHandler(const std::string& pasted, const std::string& folder);
+  // Gives the files of the last successful write their old bytes back. Asks nothing: it
+  // reverses a write the user confirmed, at the user's own request.
+  std::string UndoHandler();
   std::string AddConfigurationHandler(const std::string& content) const;
   std::string DowloadConfigHandler() const;
 
@@ -32,6 +47,16 @@ class App {
  private:
   // Asks YES/NO; true only for a "YES". `refusal` receives the text to answer otherwise.
   bool Confirm(const std::string& message, std::string& refusal) const;
+
+  // Asks, unless `refusal` already says why the write cannot happen; then writes and keeps
+  // what a successful write changed for UndoHandler.
+  template <typename Write>
+  std::string ConfirmedWrite(const std::string& message, std::optional<std::string> refusal, Write write);
+  void Remember(const std::optional<functions::FileChanges>& changes);
+
+  // What the last successful write changed, for UndoHandler. Calls run on tasks of their own.
+  std::mutex journal_mutex_;
+  functions::FileChanges last_write_;
 
   // Written once by the start-up task, read by the call tasks: release/acquire publishes it.
   std::atomic<shell::Context*> ctx_{nullptr};

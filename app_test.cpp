@@ -105,10 +105,15 @@ TEST_F(AppTest, GatingMethodsWriteOnlyAfterYes) {
 TEST_F(AppTest, DialogsAskWithTheirTitleMessageAndButtons) {
   auto app = NewApp();
   app->startup(&context_);
+  std::ofstream(home_ / "Add-translations-config" / "user_config.json", std::ios::trunc)
+      << R"({"languages": ["en_US", "de_DE"]})";
+  std::ofstream(folder_ / "en_US.js") << "export default {\n  title:'Title',\n}\n";
   dialog_.answer = "NO";
   app->AddSingleTranslationHandler("Hallo", folder_ / "de_DE.js", "greeting");
   app->AddTranslationHandler("Hello\tHallo", folder_, "greeting");
-  ASSERT_EQ(dialog_.asked.size(), 2u);
+  app->EditTranslationHandler("Titel!", folder_ / "de_DE.js", "title");
+  app->AddTranslationsHandler("greeting\tHello\tHallo\n", folder_);
+  ASSERT_EQ(dialog_.asked.size(), 4u);
   for (const auto& asked : dialog_.asked) {
     EXPECT_EQ(asked.title, "Do you want to add this translation?");
     EXPECT_EQ(asked.buttons, (std::vector<std::string>{"YES", "NO"}));
@@ -117,6 +122,59 @@ TEST_F(AppTest, DialogsAskWithTheirTitleMessageAndButtons) {
   }
   EXPECT_EQ(dialog_.asked[0].message, "");
   EXPECT_EQ(dialog_.asked[1].message, "all your translation will be added to your files");
+  EXPECT_EQ(dialog_.asked[2].message, "");
+  EXPECT_EQ(dialog_.asked[3].message, "all your translation will be added to your files");
+}
+
+// A write that could not happen is refused with its reason before anyone is asked.
+TEST_F(AppTest, RefusedWritesAskNothingAndSayWhy) {
+  auto app = NewApp();
+  app->startup(&context_);
+  const std::string de = folder_ / "de_DE.js";
+  const auto before = Slurp(de);
+  EXPECT_EQ(app->AddSingleTranslationHandler("x", de, "title"),
+            "Error adding translation to " + de + ": the file already holds the key");
+  EXPECT_EQ(app->AddSingleTranslationHandler("x", de, ""), "Error adding translation to " + de + ": the key is empty");
+  EXPECT_EQ(app->EditTranslationHandler("x", de, "greeting"),
+            "Error changing translation in " + de + ": the file holds no member greeting");
+  // The default configuration names en_US first, and the folder has no en_US.js.
+  EXPECT_EQ(app->AddTranslationHandler("Hello\tHallo", folder_, "greeting"),
+            "Error adding translation to en_US: open " + folder_.string() + "/en_US.js: no such file or directory");
+  EXPECT_EQ(app->AddTranslationsHandler("key\tde_DE\ntitle\tTitel\n", folder_),
+            "Error adding translations: line 2: de_DE.js already holds the key title");
+  EXPECT_TRUE(dialog_.asked.empty());
+  EXPECT_EQ(Slurp(de), before);
+}
+
+TEST_F(AppTest, UndoGivesTheLastWritesFilesTheirOldBytesBackWithoutAsking) {
+  auto app = NewApp();
+  app->startup(&context_);
+  const std::string de = folder_ / "de_DE.js";
+  const auto original = Slurp(de);
+  EXPECT_EQ(app->UndoHandler(), "Error undoing: there is no change to undo");
+
+  ASSERT_EQ(app->AddSingleTranslationHandler("Hallo", de, "greeting"), "Your translations have been added to all the files.");
+  const auto added = Slurp(de);
+  ASSERT_EQ(app->EditTranslationHandler("Titel!", de, "title"), "Your translation has been changed.");
+  const auto edited = Slurp(de);
+  EXPECT_EQ(edited, "export default {\ngreeting:'Hallo',\n  title:'Titel!',\n}\n");
+  // A refused write leaves the last successful one to be undone.
+  dialog_.answer = "NO";
+  EXPECT_EQ(app->AddSingleTranslationHandler("x", de, "other"), "Enter your translations here \U0001F447");
+  const auto asked = dialog_.asked.size();
+
+  // Someone changed the file since: nothing is restored, and the undo stays possible.
+  std::ofstream(de, std::ios::trunc) << "changed";
+  EXPECT_EQ(app->UndoHandler(), "Error undoing: " + de + " has changed since");
+  EXPECT_EQ(Slurp(de), "changed");
+  std::ofstream(de, std::ios::trunc) << edited;
+  EXPECT_EQ(app->UndoHandler(), "Your last change has been undone.");
+  EXPECT_EQ(Slurp(de), added);
+  // An undo is not undone, nor is the write before it.
+  EXPECT_EQ(app->UndoHandler(), "Error undoing: there is no change to undo");
+  EXPECT_EQ(Slurp(de), added);
+  EXPECT_EQ(dialog_.asked.size(), asked);
+  EXPECT_NE(added, original);
 }
 
 const shell::Method& Find(const shell::BoundObject& object, const std::string& name) {
@@ -133,8 +191,10 @@ TEST_F(AppTest, BoundMethodsAnswerJsonAndRejectAFailedLoad) {
   EXPECT_EQ(bound.name, "App");
 
   const std::pair<const char*, std::size_t> arities[] = {
-      {"AddFolderHandler", 1},        {"ReadKeyTableHandler", 1},   {"AddTranslationHandler", 3},
-      {"AddSingleTranslationHandler", 3}, {"AddConfigurationHandler", 1}, {"DowloadConfigHandler", 0},
+      {"AddFolderHandler", 1},        {"ReadKeyTableHandler", 1},        {"AddTranslationHandler", 3},
+      {"AddSingleTranslationHandler", 3}, {"ReadTranslationHandler", 2}, {"EditTranslationHandler", 3},
+      {"PreviewTranslationsHandler", 2},  {"AddTranslationsHandler", 2}, {"UndoHandler", 0},
+      {"AddConfigurationHandler", 1}, {"DowloadConfigHandler", 0},
   };
   ASSERT_EQ(bound.methods.size(), std::size(arities));
   for (const auto& [name, arity] : arities) EXPECT_EQ(Find(bound, name).arity, arity) << name;
@@ -152,8 +212,16 @@ TEST_F(AppTest, BoundMethodsAnswerJsonAndRejectAFailedLoad) {
   EXPECT_EQ(failed.error(), "open " + missing + ": no such file or directory");
 
   dialog_.answer = "NO";
-  EXPECT_EQ(Find(bound, "AddSingleTranslationHandler").call({"x", missing, "k"}),
+  EXPECT_EQ(Find(bound, "AddSingleTranslationHandler").call({"x", (folder_ / "de_DE.js").string(), "k"}),
             "\"Enter your translations here \U0001F447\"");
+  EXPECT_EQ(Find(bound, "AddSingleTranslationHandler").call({"x", missing, "k"}),
+            "\"Error adding translation to " + missing + ": open " + missing + ": no such file or directory\"");
+  auto value = Find(bound, "ReadTranslationHandler").call({(folder_ / "de_DE.js").string(), "title"});
+  EXPECT_EQ(value, R"({"value":"Titel"})");
+  auto unreadable = Find(bound, "ReadTranslationHandler").call({missing, "title"});
+  ASSERT_FALSE(unreadable);
+  EXPECT_EQ(unreadable.error(), "open " + missing + ": no such file or directory");
+  EXPECT_EQ(Find(bound, "UndoHandler").call({}), "\"Error undoing: there is no change to undo\"");
   EXPECT_EQ(Find(bound, "AddConfigurationHandler").call({"{}"}),
             "\"Your configuration has been added to the file.\"");
 }
@@ -184,6 +252,32 @@ TEST_F(AppTest, KeyTableAnswersRowsAndEachFilesGapsOrRejects) {
   EXPECT_EQ(failed.error(), "open " + missing + ": no such file or directory");
   ASSERT_FALSE(no_english);
   EXPECT_EQ(no_english.error(), "the folder holds no en_US.js");
+}
+
+TEST_F(AppTest, ManyKeysArePreviewedThenWrittenAfterOneQuestion) {
+  auto app = NewApp();
+  app->startup(&context_);
+  std::ofstream(home_ / "Add-translations-config" / "user_config.json", std::ios::trunc)
+      << R"({"languages": ["en_US", "de_DE"]})";
+  std::ofstream(folder_ / "en_US.js") << "export default {\n}\n";
+  const auto bound = app->Bind();
+  const std::string pasted = "key\tde_DE\ten_US\r\na\tA-de\tA-en\r\nb\tB-de\r\n";
+  auto preview = Find(bound, "PreviewTranslationsHandler").call({pasted, folder_.string()});
+  ASSERT_TRUE(preview) << preview.error();
+  const auto json = nlohmann::json::parse(*preview);
+  EXPECT_EQ(json["header"], true);
+  EXPECT_EQ(json["count"], 2);
+  EXPECT_EQ(json["problems"], nlohmann::json::array());
+  EXPECT_TRUE(dialog_.asked.empty());
+
+  EXPECT_EQ(Find(bound, "AddTranslationsHandler").call({pasted, folder_.string()}),
+            "\"Your translations have been added to all the files.\"");
+  EXPECT_EQ(dialog_.asked.size(), 1u);
+  EXPECT_EQ(Slurp(folder_ / "de_DE.js"), "export default {\na:'A-de',\nb:'B-de',\n  title:'Titel',\n}\n");
+  EXPECT_EQ(Slurp(folder_ / "en_US.js"), "export default {\na:'A-en',\n}\n");
+  EXPECT_EQ(Find(bound, "UndoHandler").call({}), "\"Your last change has been undone.\"");
+  EXPECT_EQ(Slurp(folder_ / "en_US.js"), "export default {\n}\n");
+  EXPECT_EQ(Slurp(folder_ / "de_DE.js"), "export default {\n  title:'Titel',\n}\n");
 }
 
 }  // namespace

@@ -1,13 +1,28 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "ui/write_answer.hpp"
+
 namespace ui {
 
-// Adds `key` to every configured language file, the i-th tab-separated cell to the i-th code.
-std::string AddTranslationHandler(std::string_view cells, std::string_view folder, std::string_view key);
+inline constexpr std::string_view kTranslationsAdded = "Your translations have been added to all the files.";
 
-// Adds `key` with `value` to the one language file at `path`.
-std::string AddSingleTranslationHandler(std::string_view value, std::string_view path, std::string_view key);
+// Adds `key` to every configured language file, the i-th tab-separated cell to the i-th code:
+// every file or none. A failure answers "Error adding translation to <code>: <reason>" for the
+// first language in order that cannot take the key.
+WriteAnswer AddTranslationHandler(std::string_view cells, std::string_view folder, std::string_view key);
+
+// What AddTranslationHandler would answer instead of writing, found without writing; nothing
+// when the write can go ahead. Asked before the user is, so that no one confirms a write that
+// could not happen.
+std::optional<std::string> CheckTranslation(std::string_view cells, std::string_view folder, std::string_view key);
+
+// Adds `key` with `value` to the one language file at `path`; a failure answers
+// "Error adding translation to <path>: <reason>".
+WriteAnswer AddSingleTranslationHandler(std::string_view value, std::string_view path, std::string_view key);
+
+std::optional<std::string> CheckSingleTranslation(std::string_view value, std::string_view path, std::string_view key);
 
 }  // namespace ui

@@ -54,7 +54,7 @@ class AddTranslationHandlerRowTest : public HandlerTest, public testing::WithPar
 TEST_P(AddTranslationHandlerRowTest, PairsCellsWithLanguagesInOrder) {
   Configure(R"({"languages": ["en_US", "de_DE", "fr_FR"]})");
   Files({"en_US.js", "de_DE.js", "fr_FR.js"});
-  EXPECT_EQ(ui::AddTranslationHandler(GetParam().cells, lang_.path(), "greeting"), kAdded);
+  EXPECT_EQ(ui::AddTranslationHandler(GetParam().cells, lang_.path(), "greeting").message, kAdded);
   EXPECT_EQ(Contents(), GetParam().after);
 }
 
@@ -81,38 +81,99 @@ INSTANTIATE_TEST_SUITE_P(
 
 using AddTranslationHandlerTest = HandlerTest;
 
-TEST_F(AddTranslationHandlerTest, StopsAtFirstMissingFile) {
+TEST_F(AddTranslationHandlerTest, AMissingFileStopsTheWriteOfEveryFile) {
   Configure(R"({"languages": ["en_US", "de_DE", "fr_FR"]})");
   Files({"en_US.js", "fr_FR.js"});
-  EXPECT_EQ(ui::AddTranslationHandler("a\tb\tc", lang_.path(), "k"), "Error adding translation to de_DE");
-  EXPECT_EQ(Contents(), (std::map<std::string, std::string>{{"en_US.js", With("k:'a',")}, {"fr_FR.js", kEmpty}}));
+  const auto before = Contents();
+  const std::string reason = "open " + lang_.path() + "/de_DE.js: no such file or directory";
+  EXPECT_EQ(ui::CheckTranslation("a\tb\tc", lang_.path(), "k"), "Error adding translation to de_DE: " + reason);
+  const auto answer = ui::AddTranslationHandler("a\tb\tc", lang_.path(), "k");
+  EXPECT_EQ(answer.message, "Error adding translation to de_DE: " + reason);
+  EXPECT_FALSE(answer.changes);
+  EXPECT_EQ(Contents(), before);
+}
+
+TEST_F(AddTranslationHandlerTest, AnswersWhatItChanged) {
+  Configure(R"({"languages": ["en_US", "de_DE", "fr_FR"]})");
+  Files({"en_US.js", "de_DE.js", "fr_FR.js"});
+  EXPECT_EQ(ui::CheckTranslation("a\tb", lang_.path(), "k"), std::nullopt);
+  const auto answer = ui::AddTranslationHandler("a\tb", lang_.path(), "k");
+  EXPECT_EQ(answer.message, kAdded);
+  ASSERT_TRUE(answer.changes);
+  ASSERT_EQ(answer.changes->size(), 2u);
+  EXPECT_EQ((*answer.changes)[0].path, lang_.path() + "/en_US.js");
+  EXPECT_EQ((*answer.changes)[0].before, kEmpty);
+  EXPECT_EQ((*answer.changes)[0].after, With("k:'a',"));
+  EXPECT_EQ((*answer.changes)[1].path, lang_.path() + "/de_DE.js");
+}
+
+// Each refusal names the first language that cannot take the key, says why, and leaves every
+// file as it was.
+TEST_F(AddTranslationHandlerTest, RefusalsSayWhyAndWriteNothing) {
+  struct Case {
+    const char* name;
+    std::string config;
+    std::string folder_suffix;
+    std::string key;
+    std::string message;
+  };
+  const std::string nul(1, '\0');
+  const Case cases[] = {
+      {"empty key", R"({"languages": ["en_US", "de_DE"]})", "", "", "Error adding translation to en_US: the key is empty"},
+      {"__proto__", R"({"languages": ["en_US", "de_DE"]})", "", "__proto__",
+       "Error adding translation to en_US: the key __proto__ cannot be written: it would set the object's prototype, not add "
+       "a member"},
+      {"NUL in key", R"({"languages": ["en_US"]})", "", "a" + nul, "Error adding translation to en_US: the key holds a NUL character"},
+      {"key held by the second file", R"({"languages": ["en_US", "de_DE"]})", "", "title",
+       "Error adding translation to de_DE: the file already holds the key"},
+      {"NUL in language code", R"({"languages": ["en_US", "en_US.js\u0000"]})", "", "k",
+       "Error adding translation to en_US.js" + nul + ": the language code holds a NUL character"},
+      {"NUL in folder", R"({"languages": ["en_US"]})", nul, "k",
+       "Error adding translation to en_US: the folder path holds a NUL character"},
+      {"one file named twice", R"({"languages": ["en_US", "de_DE", "en_US"]})", "", "k",
+       "Error adding translation to en_US: " + lang_.path() + "/en_US.js is the same file as " + lang_.path() + "/en_US.js"},
+  };
+  Files({"en_US.js"});
+  WriteBytes(lang_ / "de_DE.js", With("  title:'Titel',"));
+  const auto before = Contents();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Configure(c.config);
+    EXPECT_EQ(ui::CheckTranslation("a\tb\tc", lang_.path() + c.folder_suffix, c.key), c.message);
+    const auto answer = ui::AddTranslationHandler("a\tb\tc", lang_.path() + c.folder_suffix, c.key);
+    EXPECT_EQ(answer.message, c.message);
+    EXPECT_FALSE(answer.changes);
+    EXPECT_EQ(Contents(), before);
+  }
 }
 
 TEST_F(AddTranslationHandlerTest, NumberNamesItsFile) {
   Configure(R"({"languages": [12, 1000000]})");
   Files({"12.js", "1e+06.js"});
-  EXPECT_EQ(ui::AddTranslationHandler("a\tb", lang_.path(), "k"), kAdded);
+  EXPECT_EQ(ui::AddTranslationHandler("a\tb", lang_.path(), "k").message, kAdded);
   EXPECT_EQ(Contents(), (std::map<std::string, std::string>{{"12.js", With("k:'a',")}, {"1e+06.js", With("k:'b',")}}));
 }
 
 TEST_F(AddTranslationHandlerTest, EmptyListWritesNothing) {
   Configure(R"({"languages": []})");
   Files({"en_US.js"});
-  EXPECT_EQ(ui::AddTranslationHandler("a", lang_.path(), "k"), kAdded);
+  EXPECT_EQ(ui::AddTranslationHandler("a", lang_.path(), "k").message, kAdded);
   EXPECT_EQ(Contents(), (std::map<std::string, std::string>{{"en_US.js", kEmpty}}));
 }
 
 TEST_F(AddTranslationHandlerTest, FolderPathUsedAsPassed) {
   Configure(R"({"languages": ["en_US"]})");
   Files({"en_US.js"});
-  EXPECT_EQ(ui::AddTranslationHandler("a", lang_.path() + "/", "k"), kAdded);
+  EXPECT_EQ(ui::AddTranslationHandler("a", lang_.path() + "/", "k").message, kAdded);
   EXPECT_EQ(Contents(), (std::map<std::string, std::string>{{"en_US.js", With("k:'a',")}}));
 }
 
 TEST_F(AddTranslationHandlerTest, EmptyFolderPathLooksBelowRoot) {
   // No file of this name exists below the root folder, and none is ever created.
   Configure(R"({"languages": ["keldrane-test-no-such-language"]})");
-  EXPECT_EQ(ui::AddTranslationHandler("a", "", "k"), "Error adding translation to keldrane-test-no-such-language");
+  EXPECT_EQ(ui::AddTranslationHandler("a", "", "k").message,
+            "Error adding translation to keldrane-test-no-such-language: open /keldrane-test-no-such-language.js: no such file "
+            "or directory");
   EXPECT_FALSE(testsupport::Exists("/keldrane-test-no-such-language.js"));
 }
 
@@ -122,7 +183,7 @@ TEST_F(AddTranslationHandlerTest, UnreadableConfigurationTouchesNothing) {
       std::nullopt, "not json", R"({"langs": ["en_US"]})", R"({"languages": "en_US"})"};
   for (const auto& config : configs) {
     if (config) Configure(*config);
-    EXPECT_EQ(ui::AddTranslationHandler("a", lang_.path(), "k"), "Error reading config file");
+    EXPECT_EQ(ui::AddTranslationHandler("a", lang_.path(), "k").message, "Error reading config file");
     EXPECT_EQ(Contents(), (std::map<std::string, std::string>{{"en_US.js", kEmpty}}));
   }
 }
@@ -131,15 +192,50 @@ using AddSingleTranslationHandlerTest = HandlerTest;
 
 TEST_F(AddSingleTranslationHandlerTest, WritesOneFile) {
   Files({"en_US.js", "de_DE.js"});
-  EXPECT_EQ(ui::AddSingleTranslationHandler("Hallo", lang_ / "de_DE.js", "greeting"), kAdded);
+  EXPECT_EQ(ui::AddSingleTranslationHandler("Hallo", lang_ / "de_DE.js", "greeting").message, kAdded);
   EXPECT_EQ(Contents(),
             (std::map<std::string, std::string>{{"de_DE.js", With("greeting:'Hallo',")}, {"en_US.js", kEmpty}}));
 }
 
 TEST_F(AddSingleTranslationHandlerTest, FailureNamesThePathAsPassed) {
   const std::string path = lang_.path() + "//missing.js";
-  EXPECT_EQ(ui::AddSingleTranslationHandler("x", path, "k"), "Error adding translation to " + path);
+  EXPECT_EQ(ui::AddSingleTranslationHandler("x", path, "k").message,
+            "Error adding translation to " + path + ": open " + path + ": no such file or directory");
   EXPECT_TRUE(testsupport::Names(lang_.path()).empty());
+}
+
+TEST_F(AddSingleTranslationHandlerTest, RefusalsSayWhyAndWriteNothing) {
+  WriteBytes(lang_ / "de_DE.js", With("  title:'Titel',\n  'a b':'x',"));
+  WriteBytes(lang_ / "fr_FR.js", "export default {\n  title:'Titre',\n};\n");
+  const std::string de = lang_ / "de_DE.js";
+  const std::string fr = lang_ / "fr_FR.js";
+  struct Case {
+    std::string path;
+    std::string key;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {de, "", "the key is empty"},
+      {de, "__proto__", "the key __proto__ cannot be written: it would set the object's prototype, not add a member"},
+      {de, std::string("k\0", 2), "the key holds a NUL character"},
+      {de + std::string(1, '\0'), "k", "the path holds a NUL character"},
+      {de, "title", "the file already holds the key"},
+      {de, "a b", "the file already holds the key"},
+      {fr, "Titre", "the file already holds the key"},
+  };
+  const auto before = Contents();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const std::string message = "Error adding translation to " + c.path + ": " + c.reason;
+    EXPECT_EQ(ui::CheckSingleTranslation("x", c.path, c.key), message);
+    const auto answer = ui::AddSingleTranslationHandler("x", c.path, c.key);
+    EXPECT_EQ(answer.message, message);
+    EXPECT_FALSE(answer.changes);
+    EXPECT_EQ(Contents(), before);
+  }
+  // The key table shows a gap where the text lacks the key, and there the write goes ahead.
+  EXPECT_EQ(ui::CheckSingleTranslation("x", fr, "greeting"), std::nullopt);
+  EXPECT_EQ(ui::AddSingleTranslationHandler("x", fr, "greeting").message, kAdded);
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "ui/write_answer.hpp"
+
+namespace ui {
+
+inline constexpr std::string_view kTranslationChanged = "Your translation has been changed.";
+
+// The file's value for `key` as the edit box takes it: {"value": text} when it is a plain
+// string, else {"text": as shown, "reason": why it cannot be edited}. An error text when the
+// file cannot be read.
+std::expected<nlohmann::json, std::string> ReadTranslationHandler(std::string_view path, std::string_view key);
+
+// Replaces the value of `key`'s last member in the file at `path` with `value`; a failure
+// answers "Error changing translation in <path>: <reason>".
+WriteAnswer EditTranslationHandler(std::string_view value, std::string_view path, std::string_view key);
+
+// What EditTranslationHandler would answer instead of writing, found without writing.
+std::optional<std::string> CheckEditTranslation(std::string_view path, std::string_view key);
+
+}  // namespace ui

@@ -1,0 +1,161 @@
+#include "ui/paste_preview.hpp"
+
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "functions/file_object.hpp"
+#include "functions/key_rules.hpp"
+#include "functions/limits.hpp"
+#include "functions/member_insert.hpp"
+#include "functions/read_all.hpp"
+#include "ui/paste_rows.hpp"
+
+namespace ui {
+namespace {
+
+constexpr std::string_view kFolderNul = "the folder path holds a NUL character";
+
+bool IsHeader(const PastedLine& line, const std::vector<std::string>& codes) {
+  if (line.cells.size() < 2) return false;
+  const std::unordered_set<std::string_view> known(codes.begin(), codes.end());
+  for (std::size_t i = 1; i < line.cells.size(); ++i) {
+    if (!known.contains(line.cells[i])) return false;
+  }
+  return true;
+}
+
+// The language's file, read and looked at as a write would; its object when it can take texts.
+std::unique_ptr<functions::FileObject> Look(PreviewLanguage& language, std::string_view folder) {
+  if (functions::HoldsNul(folder)) {
+    language.reason = kFolderNul;
+    return nullptr;
+  }
+  if (functions::HoldsNul(language.code)) {
+    language.reason = "the language code holds a NUL character";
+    return nullptr;
+  }
+  const std::string path = std::string(folder) + "/" + language.file;
+  auto bytes = functions::ReadRegularFile(path, functions::kMaxLanguageFileBytes);
+  if (!bytes) {
+    language.reason = bytes.error().text;
+    return nullptr;
+  }
+  if (auto opens = functions::InsertMembers(path, *bytes, {}); !opens) {
+    language.reason = opens.error().text;
+    return nullptr;
+  }
+  language.present = true;
+  return std::make_unique<functions::FileObject>(*bytes);
+}
+
+std::string OnLine(std::size_t line, std::string_view what) { return "line " + std::to_string(line) + ": " + std::string(what); }
+
+}  // namespace
+
+Preview BuildPreview(std::string_view pasted, std::string_view folder, const std::vector<std::string>& codes) {
+  Preview preview;
+  const std::vector<PastedLine> lines = SplitPasted(pasted);
+  std::vector<std::string> columns = codes;
+  std::size_t first_row = 0;
+  if (!lines.empty() && IsHeader(lines.front(), codes)) {
+    preview.header = true;
+    columns.assign(lines.front().cells.begin() + 1, lines.front().cells.end());
+    first_row = 1;
+  }
+
+  if (functions::HoldsNul(folder)) preview.problems.emplace_back(kFolderNul);
+  std::unordered_set<std::string_view> named;
+  std::unordered_set<std::string_view> twice;
+  for (const std::string& code : columns) {
+    // Two texts for one file under one key: one would override the other.
+    if (!named.insert(code).second && twice.insert(code).second) {
+      preview.problems.push_back("the language " + code + " has two columns");
+    }
+  }
+
+  std::vector<std::unique_ptr<functions::FileObject>> objects;
+  for (const std::string& code : columns) {
+    PreviewLanguage language;
+    language.code = code;
+    language.file = code + ".js";
+    objects.push_back(Look(language, folder));
+    preview.languages.push_back(std::move(language));
+  }
+
+  std::vector<bool> wanted(columns.size(), false);  // some text goes to the language
+  std::unordered_map<std::string_view, std::size_t> first_line_of;
+  for (std::size_t i = first_row; i < lines.size(); ++i) {
+    const PastedLine& line = lines[i];
+    PreviewRow row;
+    row.line = line.line;
+    row.key = line.cells.front();
+    if (auto refusal = functions::KeyRefusal(row.key)) {
+      row.key_problem = std::move(*refusal);
+      preview.problems.push_back(OnLine(row.line, row.key_problem));
+    } else if (auto [at, fresh] = first_line_of.emplace(line.cells.front(), row.line); !fresh) {
+      row.duplicate_of = at->second;
+      preview.problems.push_back(OnLine(row.line, "the key " + row.key + " is also on line " + std::to_string(at->second)));
+    }
+    if (line.cells.size() - 1 > columns.size()) row.ignored_cells = line.cells.size() - 1 - columns.size();
+
+    bool any_text = false;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      PreviewCell cell;
+      if (c + 1 < line.cells.size()) cell.text = line.cells[c + 1];
+      cell.empty = cell.text.empty();
+      cell.exists = row.key_problem.empty() && objects[c] && objects[c]->Holds(row.key);
+      cell.blocking = !cell.empty && (!preview.languages[c].present || cell.exists);
+      if (!cell.empty) {
+        any_text = true;
+        wanted[c] = true;
+      }
+      if (cell.blocking && cell.exists) {
+        preview.problems.push_back(OnLine(row.line, preview.languages[c].file + " already holds the key " + row.key));
+      }
+      row.cells.push_back(std::move(cell));
+    }
+    if (any_text) ++preview.count;
+    preview.rows.push_back(std::move(row));
+  }
+
+  std::unordered_set<std::string_view> told;
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const PreviewLanguage& language = preview.languages[c];
+    if (wanted[c] && !language.present && told.insert(language.code).second) {
+      preview.problems.push_back(language.file + " cannot take texts: " + language.reason);
+    }
+  }
+  if (preview.count == 0) preview.problems.emplace_back("the paste holds no key with a text to add");
+  return preview;
+}
+
+nlohmann::json PreviewJson(const Preview& preview) {
+  nlohmann::json languages = nlohmann::json::array();
+  for (const PreviewLanguage& language : preview.languages) {
+    languages.push_back({{"code", language.code},
+                         {"file", language.file},
+                         {"present", language.present},
+                         {"reason", language.reason}});
+  }
+  nlohmann::json rows = nlohmann::json::array();
+  for (const PreviewRow& row : preview.rows) {
+    nlohmann::json cells = nlohmann::json::array();
+    for (const PreviewCell& cell : row.cells) {
+      cells.push_back({{"text", cell.text}, {"empty", cell.empty}, {"exists", cell.exists}, {"blocking", cell.blocking}});
+    }
+    rows.push_back({{"line", row.line},
+                    {"key", row.key},
+                    {"keyProblem", row.key_problem},
+                    {"duplicateOf", row.duplicate_of},
+                    {"ignoredCells", row.ignored_cells},
+                    {"cells", std::move(cells)}});
+  }
+  return {{"header", preview.header},
+          {"languages", std::move(languages)},
+          {"rows", std::move(rows)},
+          {"problems", preview.problems},
+          {"count", preview.count}};
+}
+
+}  // namespace ui

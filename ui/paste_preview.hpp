@@ -1,0 +1,55 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace ui {
+
+// One language column of a paste and its file.
+struct PreviewLanguage {
+  std::string code;
+  std::string file;     // code + ".js"
+  bool present = false;  // the file can take new members: a readable regular file whose first line opens its object
+  std::string reason;   // why not, when not
+};
+
+struct PreviewCell {
+  std::string text;
+  bool empty = false;     // nothing to write: the language keeps its gap for this key
+  bool exists = false;    // the language's file already holds the key
+  bool blocking = false;  // a text that cannot be written: its file is not present or holds the key
+};
+
+struct PreviewRow {
+  std::size_t line = 0;
+  std::string key;
+  std::string key_problem;        // why the key can never be written; empty when it can
+  std::size_t duplicate_of = 0;   // the line of an earlier row with the same key, or 0
+  std::size_t ignored_cells = 0;  // cells beyond the last column
+  std::vector<PreviewCell> cells;  // one per language
+};
+
+// What a paste would write, and everything that stops it. It can be written when `problems`
+// is empty.
+struct Preview {
+  bool header = false;
+  std::vector<PreviewLanguage> languages;
+  std::vector<PreviewRow> rows;
+  std::vector<std::string> problems;
+  std::size_t count = 0;  // keys that get at least one text
+};
+
+// Reads the paste against the configured language codes (as text forms, in order) and the
+// files of `folder`, writing nothing. The first line is a header when it has cells after its
+// first and every one of them is a configured code: they then name the columns. Otherwise the
+// columns are the configured codes in order.
+Preview BuildPreview(std::string_view pasted, std::string_view folder, const std::vector<std::string>& codes);
+
+// {"header","languages":[{"code","file","present","reason"}],"rows":[{"line","key","keyProblem",
+// "duplicateOf","ignoredCells","cells":[{"text","empty","exists","blocking"}]}],"problems","count"}
+nlohmann::json PreviewJson(const Preview& preview);
+
+}  // namespace ui
