@@ -24,6 +24,29 @@ export function addTranslationHandler(cells, folderPath, key) {
   return call('AddTranslationHandler', [cells, folderPath, key]);
 }
 
+// The file's current value for a key: { value } when the box may edit it, or
+// { text, reason } when it may only show it.
+export function readTranslationHandler(filePath, key) {
+  return call('ReadTranslationHandler', [filePath, key]);
+}
+
+export function editTranslationHandler(value, filePath, key) {
+  return call('EditTranslationHandler', [value, filePath, key]);
+}
+
+// What a paste of spreadsheet rows would write, worked out by the host; writes nothing.
+export function previewTranslationsHandler(pasted, folderPath) {
+  return call('PreviewTranslationsHandler', [pasted, folderPath]);
+}
+
+export function addTranslationsHandler(pasted, folderPath) {
+  return call('AddTranslationsHandler', [pasted, folderPath]);
+}
+
+export function undoHandler() {
+  return call('UndoHandler', []);
+}
+
 // The text of a rejection: the host rejects with its error text.
 export function rejectionText(reason) {
   if (typeof reason === 'string') return reason;

@@ -1,11 +1,26 @@
 import { describe, expect, it, vi } from 'vitest';
-import { addSingleTranslationHandler, addTranslationHandler, readKeyTableHandler, rejectionText } from '../src/host.js';
+import {
+  addSingleTranslationHandler,
+  addTranslationHandler,
+  addTranslationsHandler,
+  editTranslationHandler,
+  previewTranslationsHandler,
+  readKeyTableHandler,
+  readTranslationHandler,
+  rejectionText,
+  undoHandler,
+} from '../src/host.js';
 
 describe('host calls', () => {
   it.each([
     ['ReadKeyTableHandler', readKeyTableHandler, [' /tmp/lang/ ']],
     ['AddSingleTranslationHandler', addSingleTranslationHandler, ['Hallo\tWelt ', '/tmp/lang/de_DE.js', 'title']],
     ['AddTranslationHandler', addTranslationHandler, ['Hello\tHallo\tBonjour', '/tmp/lang', 'greeting']],
+    ['ReadTranslationHandler', readTranslationHandler, ['/tmp/lang/de_DE.js', ' title']],
+    ['EditTranslationHandler', editTranslationHandler, ['Titel\n', '/tmp/lang/de_DE.js', 'title']],
+    ['PreviewTranslationsHandler', previewTranslationsHandler, ['key\tde_DE\r\nk\tv\n', '/tmp/lang ']],
+    ['AddTranslationsHandler', addTranslationsHandler, ['k\tv', '/tmp/lang']],
+    ['UndoHandler', undoHandler, []],
   ])('%s gets its arguments unchanged and its promise is returned as is', (method, call, args) => {
     const answer = Promise.resolve('answer');
     const App = { [method]: vi.fn(() => answer) };
