@@ -1,66 +1,74 @@
-import { useLayoutEffect, useRef } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { Link } from 'react-router-dom';
-import { useRecoilState } from 'recoil';
-import { folderPath as folderPathAtom, keyTable as keyTableAtom, loadError as loadErrorAtom } from './atoms.js';
-import { readKeyTableHandler, rejectionText } from './host.js';
-import { lastSegment } from './lang.js';
-import { tableFromAnswer } from './tableModel.js';
+import { useRecoilState, useRecoilValue } from 'recoil';
+import { folderPath as folderPathAtom, keyTable as keyTableAtom, loadError as loadErrorAtom, tableFilter as tableFilterAtom } from './atoms.js';
+import { addViewPath } from './lang.js';
+import { filterRows, searchIndex, showMissingIn, shownChoice } from './tableFilter.js';
+import { useTableLoader } from './tableLoader.jsx';
 import { afterNextPaint, measure, now } from './timing.js';
 import KeyTable from './KeyTable.jsx';
+import TableFilterBar from './TableFilterBar.jsx';
+
+const NO_KEPT = new Set();
 
 export default function HomeView() {
-  const [keyTable, setKeyTable] = useRecoilState(keyTableAtom);
+  const keyTable = useRecoilValue(keyTableAtom);
   const [folderPath, setFolderPath] = useRecoilState(folderPathAtom);
-  const [loadError, setLoadError] = useRecoilState(loadErrorAtom);
-
-  // Loads are numbered as they are started, and the one started last wins: the host answers
-  // them in the order it finishes them, so an answer older than one already shown is dropped,
-  // and an older success never clears the alert of a newer failure.
-  const order = useRef({ started: 0, shown: 0, failed: 0 });
-  // The load whose table is about to be drawn: its times, for the measures once painted.
-  const drawing = useRef(null);
+  const loadError = useRecoilValue(loadErrorAtom);
+  const [filter, setFilter] = useRecoilState(tableFilterAtom);
+  const loader = useTableLoader();
+  const searchRef = useRef(null);
+  // Keys written since the filter was last set: they stay shown, so the user sees their new
+  // mark, until the filter changes or another load is asked for.
+  const [kept, setKept] = useState(NO_KEPT);
 
   // Reads the folder in the input; a failed load keeps the table of the last good one and
   // says why it failed.
   const loadFolder = () => {
-    const path = folderPath;
-    const pressed = now();
-    const ticket = ++order.current.started;
-    const fail = (reason) => {
-      if (ticket < Math.max(order.current.shown, order.current.failed)) return;
-      order.current.failed = ticket;
-      setLoadError({ path, reason });
-    };
-    return readKeyTableHandler(path).then(
-      (answer) => {
-        if (ticket < order.current.shown) return;
-        let table;
-        try {
-          table = tableFromAnswer(answer);
-        } catch (error) {
-          fail(error.message);
-          return;
-        }
-        order.current.shown = ticket;
-        drawing.current = { table, pressed, committing: now() };
-        setKeyTable(table);
-        if (order.current.failed < ticket) setLoadError(null);
-      },
-      (reason) => fail(rejectionText(reason)),
-    );
+    setKept(NO_KEPT);
+    return loader.load(folderPath);
   };
+
+  const changeFilter = useCallback(
+    (next) => {
+      setKept(NO_KEPT);
+      setFilter(next);
+    },
+    [setFilter],
+  );
+  const showMissing = useCallback((fileName) => changeFilter({ ...filter, show: showMissingIn(fileName) }), [changeFilter, filter]);
+  const keepWritten = useCallback(({ key }) => setKept((current) => new Set(current).add(key)), []);
+
+  const shown = keyTable !== null && keyTable.files.length > 1;
+  // Made again only when the keys or texts change, not when a write turns a mark.
+  const index = useMemo(() => (keyTable ? searchIndex(keyTable) : null), [keyTable?.keys, keyTable?.texts]);
+  const rows = useMemo(() => (keyTable ? filterRows(keyTable, index, filter, kept) : null), [keyTable, index, filter, kept]);
+  const filterKey = keyTable ? `${shownChoice(keyTable, filter.show)}\n${filter.search}` : '';
 
   // The table of a load is in the DOM now; once it is on screen, the load is done.
   useLayoutEffect(() => {
-    const load = drawing.current;
-    if (!load || load.table !== keyTable) return;
-    drawing.current = null;
+    const load = keyTable ? loader.takeDrawing(keyTable) : null;
+    if (!load) return;
     afterNextPaint(() => {
       const painted = now();
       measure('keldrane:draw', load.committing, painted);
       measure('keldrane:load', load.pressed, painted);
     });
-  }, [keyTable]);
+  }, [keyTable, loader]);
+
+  // Ctrl+F finds in the table: the cursor goes to the search field (not while a box is open).
+  useEffect(() => {
+    if (!shown) return undefined;
+    const onKeyDown = (event) => {
+      if (!(event.ctrlKey || event.metaKey) || event.altKey || event.shiftKey || event.key.toLowerCase() !== 'f') return;
+      if (document.querySelector('dialog[open]')) return;
+      event.preventDefault();
+      searchRef.current?.focus();
+      searchRef.current?.select();
+    };
+    document.addEventListener('keydown', onKeyDown);
+    return () => document.removeEventListener('keydown', onKeyDown);
+  }, [shown]);
 
   return (
     <div id="App">
@@ -87,11 +95,12 @@ export default function HomeView() {
         </div>
       )}
       <div>
-        {keyTable !== null && keyTable.files.length > 1 && (
+        {shown && (
           <>
-            <KeyTable table={keyTable} onAdd={loadFolder} />
+            <TableFilterBar ref={searchRef} table={keyTable} filter={filter} shownCount={rows.length} onChange={changeFilter} />
+            <KeyTable table={keyTable} rows={rows} filterKey={filterKey} onShowMissing={showMissing} onWritten={keepWritten} />
             <div className="add-translation-button flex absolute bottom-0 w-full p-2 justify-center">
-              <Link to={`/add-translation/${lastSegment(folderPath)}`} className="underline cursor-pointer">
+              <Link to={addViewPath(keyTable.folder)} className="underline cursor-pointer">
                 Add new Translation
               </Link>
             </div>

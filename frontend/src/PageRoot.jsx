@@ -1,17 +1,21 @@
 import { RecoilRoot } from 'recoil';
 import { RouterProvider } from 'react-router-dom';
 import { router } from './router.js';
+import { TableLoaderProvider } from './tableLoader.jsx';
 import Toast from './toast.jsx';
 
 // The one store sits above the router, so the atoms outlive moves between views.
-// The toast sits there too, so a message survives the move back home.
+// The toast sits there too, so a message survives the move back home; so does the table's
+// loader, which the toast's "Undo" reloads through.
 export default function PageRoot({ router: pageRouter = router }) {
   return (
     <RecoilRoot>
-      <div id="App">
-        <RouterProvider router={pageRouter} />
-        <Toast />
-      </div>
+      <TableLoaderProvider>
+        <div id="App">
+          <RouterProvider router={pageRouter} />
+          <Toast />
+        </div>
+      </TableLoaderProvider>
     </RecoilRoot>
   );
 }

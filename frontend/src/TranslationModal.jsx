@@ -1,60 +1,214 @@
-import { useEffect, useRef } from 'react';
-import { useRecoilValue } from 'recoil';
-import { folderPath } from './atoms.js';
-import { addSingleTranslationHandler, readKeyTableHandler } from './host.js';
-import { useShowToast } from './toast.jsx';
+import { useEffect, useRef, useState } from 'react';
+import { addSingleTranslationHandler, editTranslationHandler, readTranslationHandler, rejectionText } from './host.js';
+import { placeholderMismatch } from './placeholders.js';
+import { useTableLoader } from './tableLoader.jsx';
+import { DECLINED_TEXT, isWritten, useShowToast } from './toast.jsx';
 
-export default function TranslationModal({ modalInfoProp, onClose, onAdd }) {
-  const path = useRecoilValue(folderPath);
-  const dialogRef = useRef(null);
-  const inputRef = useRef(null);
+// How many lines the field shows: enough for the text (or the English text it translates),
+// counting a long line as the lines it wraps to, within bounds.
+const WRAP_AT = 60;
+function fieldRows(...texts) {
+  let most = 0;
+  for (const text of texts) {
+    let rows = 0;
+    for (const line of text.split('\n')) rows += Math.max(1, Math.ceil(line.length / WRAP_AT));
+    most = Math.max(most, rows);
+  }
+  return Math.min(14, Math.max(3, most));
+}
+
+function PlaceholderWarning({ english, translation }) {
+  const { missing, extra } = placeholderMismatch(english, translation);
+  if (missing.length === 0 && extra.length === 0) return null;
+  return (
+    <div className="translation-warning" aria-live="polite">
+      <p className="font-bold">Check the placeholders (saving is still possible):</p>
+      {missing.length > 0 && <p>Missing from the translation: {missing.join(' ')}</p>}
+      {extra.length > 0 && <p>Not in the English text: {extra.join(' ')}</p>}
+    </div>
+  );
+}
+
+// The box of one request. It lives as long as its request, so its field starts empty for each
+// new key (or with the file's current text, to change it).
+function TranslationBox({ request, folder, onClose, onWritten, cancelRef }) {
+  const { mode, fileName, key, english } = request;
+  const filePath = `${folder}/${fileName}`;
   const showToast = useShowToast();
+  const loader = useTableLoader();
+  const fieldRef = useRef(null);
+  const [text, setText] = useState('');
+  // The file's text for the key: 'ready' (with `value`, what a change starts from), 'reading',
+  // 'fixed' (shown, not editable: `text` and `reason`) or 'failed' (`reason`).
+  const [current, setCurrent] = useState(mode === 'add' ? { state: 'ready', value: '' } : { state: 'reading' });
+  // A write is out: the host's confirmation dialog is open. Nothing can start another.
+  const [pending, setPending] = useState(false);
 
-  // Each new dialog state that asks for the dialog shows it once.
+  useEffect(() => {
+    if (mode !== 'edit') return undefined;
+    let live = true;
+    readTranslationHandler(filePath, key).then(
+      (answer) => {
+        if (!live) return;
+        if (answer && typeof answer.value === 'string') {
+          setCurrent({ state: 'ready', value: answer.value });
+          setText(answer.value);
+        } else if (answer && typeof answer.reason === 'string') {
+          setCurrent({ state: 'fixed', text: String(answer.text ?? ''), reason: answer.reason });
+        } else {
+          setCurrent({ state: 'failed', reason: 'the host answered no value' });
+        }
+      },
+      (reason) => live && setCurrent({ state: 'failed', reason: rejectionText(reason) }),
+    );
+    return () => {
+      live = false;
+    };
+  }, [mode, filePath, key]);
+
+  // The field takes the keyboard as soon as it can be typed in, the cursor after its text.
+  useEffect(() => {
+    const field = fieldRef.current;
+    if (current.state !== 'ready' || !field) return;
+    field.focus();
+    field.setSelectionRange(field.value.length, field.value.length);
+  }, [current.state]);
+
+  const canSave = current.state === 'ready' && !pending && text !== '' && (mode === 'add' || text !== current.value);
+
+  const save = () => {
+    if (!canSave) return;
+    setPending(true);
+    const write = mode === 'add' ? addSingleTranslationHandler(text, filePath, key) : editTranslationHandler(text, filePath, key);
+    write.then(
+      (message) => {
+        showToast(message, { undoFolder: folder });
+        if (isWritten(message)) {
+          onWritten({ fileName, key });
+          loader.applyWrite(folder, { fileName, key, value: mode === 'edit' ? text : null });
+        } else if (message !== DECLINED_TEXT) {
+          // A refusal may say that the table is out of date (another window wrote the key).
+          loader.refresh(folder);
+        }
+        onClose();
+      },
+      (reason) => {
+        setPending(false);
+        showToast(rejectionText(reason), { kind: 'error' });
+      },
+    );
+  };
+
+  const cancel = () => {
+    if (!pending) onClose();
+  };
+  cancelRef.current = cancel;
+
+  const onFieldKeyDown = (event) => {
+    if (event.key !== 'Enter' || event.shiftKey || event.altKey || event.nativeEvent.isComposing) return;
+    event.preventDefault();
+    save();
+  };
+
+  const onBoxKeyDown = (event) => {
+    if (event.key !== 'Escape') return;
+    event.preventDefault();
+    event.stopPropagation();
+    cancel();
+  };
+
+  let body;
+  if (current.state === 'reading') {
+    body = <p className="translation-note">Reading the current text of {fileName}…</p>;
+  } else if (current.state === 'fixed') {
+    body = (
+      <>
+        <p className="translation-note">This value cannot be changed here: {current.reason}</p>
+        {current.text !== '' && <pre className="translation-current">{current.text}</pre>}
+      </>
+    );
+  } else if (current.state === 'failed') {
+    body = <p className="translation-note text-error">The current text could not be read: {current.reason}</p>;
+  } else {
+    body = (
+      <>
+        <textarea
+          ref={fieldRef}
+          aria-label="Translation"
+          className="textarea textarea-bordered w-full translation-field"
+          rows={fieldRows(text, english)}
+          value={text}
+          readOnly={pending}
+          onChange={(event) => setText(event.target.value)}
+          onKeyDown={onFieldKeyDown}
+        />
+        <p className="translation-hint">Enter saves, Shift+Enter starts a new line, Escape closes.</p>
+        {text !== '' && <PlaceholderWarning english={english} translation={text} />}
+      </>
+    );
+  }
+
+  const editable = current.state === 'ready' || current.state === 'reading';
+  return (
+    <div className="modal-box translation-box" onKeyDown={onBoxKeyDown}>
+      <h3 className="font-bold text-lg">{key}</h3>
+      <p>
+        {mode === 'add'
+          ? `Would you like to provide a translation for this key in the ${fileName} file ?`
+          : `Would you like to change the translation of this key in the ${fileName} file ?`}
+      </p>
+      <p className="py-4">
+        English Translation is: <span className="font-bold translation-english">{english}</span>
+      </p>
+      {body}
+      {pending && <p className="translation-note">Waiting for your answer in the confirmation window…</p>}
+      <div className="modal-action justify-center">
+        {editable && (
+          <button type="button" className="btn mr-5" disabled={!canSave} onClick={save}>
+            {mode === 'add' ? 'Add' : 'Save'}
+          </button>
+        )}
+        <button type="button" className="btn" disabled={pending} onClick={cancel}>
+          Cancel
+        </button>
+      </div>
+    </div>
+  );
+}
+
+// The fill and change box of a cell. Its controls exist only while it is open, so nothing of a
+// closed box can be reached with Tab or pressed.
+export default function TranslationModal({ request, folder, onClose, onWritten }) {
+  const dialogRef = useRef(null);
+  const cancelRef = useRef(null);
+
   useEffect(() => {
     const dialog = dialogRef.current;
-    if (modalInfoProp.isOpen && dialog && !dialog.open) {
-      dialog.showModal();
-    }
-  }, [modalInfoProp]);
+    if (!dialog) return;
+    if (request && !dialog.open) dialog.showModal();
+    if (!request && dialog.open) dialog.close();
+  }, [request]);
 
-  const handleAdd = () => {
-    const text = inputRef.current.value;
-    if (text === '') return;
-    addSingleTranslationHandler(text, `${path}/${modalInfoProp.fileLang}`, modalInfoProp.key.keyValue)
-      .then((message) => {
-        showToast(message);
-        return readKeyTableHandler(path);
-      })
-      .then(() => onAdd())
-      // A rejected call leaves the page as it is.
-      .catch(() => {});
+  // Escape in the browser asks the dialog to cancel: the box decides (it stays while a write
+  // is out), and closes through its own state.
+  const onCancel = (event) => {
+    event.preventDefault();
+    cancelRef.current?.();
   };
 
   return (
     <div className="overflow-x-auto">
-      <dialog id="my_modal_1" className="modal" ref={dialogRef}>
-        <div className="modal-box">
-          <h3 className="font-bold text-lg">{modalInfoProp.key.keyValue}</h3>
-          <p>
-            Would you like to provide a translation for this key in the {modalInfoProp.fileLang} file ?
-          </p>
-          <p className="py-4">
-            English Translation is:{' '}
-            <span className="font-bold">{modalInfoProp.key.value}</span>
-          </p>
-          <input type="text" ref={inputRef} />
-          <div className="modal-action justify-center">
-            <form method="dialog">
-              <button className="btn mr-5" onClick={handleAdd}>
-                Add
-              </button>
-              <button className="btn" onClick={onClose}>
-                Cancel
-              </button>
-            </form>
-          </div>
-        </div>
+      <dialog id="my_modal_1" className="modal" ref={dialogRef} onCancel={onCancel}>
+        {request && (
+          <TranslationBox
+            key={request.id}
+            request={request}
+            folder={folder}
+            onClose={onClose}
+            onWritten={onWritten}
+            cancelRef={cancelRef}
+          />
+        )}
       </dialog>
     </div>
   );

@@ -1,12 +1,14 @@
 import { atom } from 'recoil';
 
-// The key table of the last successful load (see tableModel.js), or null before one.
+// The key table of the last successful load (see tableModel.js) and `folder`, the path it was
+// loaded from, or null before one. Every write and reload goes to that folder: the input's text
+// may have been changed since, and the table on screen is what the user acts on.
 export const keyTable = atom({
   key: 'keyTable',
   default: null,
 });
 
-// The text of the home view's folder input; every call uses it.
+// The text of the home view's folder input; only "Add Folder" reads it.
 export const folderPath = atom({
   key: 'folderPath',
   default: '',
@@ -18,7 +20,15 @@ export const loadError = atom({
   default: null,
 });
 
-// The host's answer to the last write, shown for a few seconds: { id, text, kind }.
+// The rows the key table shows: `search`, the text to find in keys and English texts, and
+// `show`, the "Show" choice (see tableFilter.js). Kept while the user moves between the views.
+export const tableFilter = atom({
+  key: 'tableFilter',
+  default: { search: '', show: 'all' },
+});
+
+// The host's answer to the last write, shown for a few seconds: { id, text, kind, undo }, where
+// `undo` is the folder of a successful write that "Undo" may reverse, or null.
 export const toastMessage = atom({
   key: 'toastMessage',
   default: null,

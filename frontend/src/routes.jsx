@@ -1,9 +1,16 @@
 import HomeView from './HomeView.jsx';
 import AddTranslationView from './AddTranslationView.jsx';
+import RouteError from './RouteError.jsx';
 
-// No route has an error element: unmatched paths and drawing errors get the
-// router's default error screen.
+// One parent route holds the error screen, so an unknown path and a view that fails to draw
+// both show it, with the way back home.
 export const routes = [
-  { path: '/', element: <HomeView /> },
-  { path: '/add-translation/:id', element: <AddTranslationView /> },
+  {
+    path: '/',
+    errorElement: <RouteError />,
+    children: [
+      { index: true, element: <HomeView /> },
+      { path: 'add-translation/:id', element: <AddTranslationView /> },
+    ],
+  },
 ];

@@ -70,7 +70,8 @@ function columnAt(starts, offset) {
 }
 
 // The rows [firstRow, lastRow) and file columns [firstColumn, lastColumn) to draw for a box
-// scrolled to `top` and `left` that shows `width` x `height` pixels, the pinned parts included.
+// scrolled to `top` and `left` that shows `width` x `height` pixels, the pinned parts included,
+// and the first row and column in view (`viewRow`, `viewColumn`), where the keyboard enters.
 export function visibleRange(layout, rowCount, { top, left, width, height }) {
   const viewWidth = width > 0 ? width : VIEW_GUESS.width;
   const viewHeight = height > 0 ? height : VIEW_GUESS.height;
@@ -88,8 +89,32 @@ export function visibleRange(layout, rowCount, { top, left, width, height }) {
   const columnsTo = columnAt(layout.fileStarts, to - 1) + 1;
   const firstColumn = Math.max(0, columnsFrom - OVERSCAN_COLUMNS);
   const lastColumn = Math.max(firstColumn, Math.min(columnCount, columnsTo + OVERSCAN_COLUMNS));
-  return { firstRow, lastRow, firstColumn, lastColumn };
+  const viewRow = Math.min(rowsFrom, Math.max(0, rowCount - 1));
+  const viewColumn = Math.min(columnsFrom, Math.max(0, columnCount - 1));
+  return { firstRow, lastRow, firstColumn, lastColumn, viewRow, viewColumn };
+}
+
+// The scroll offsets that bring the cell of shown row `index` and file column `column` wholly
+// into view beside the pinned header and columns, moving as little as possible.
+export function scrollToReveal(layout, { top, left, width, height }, index, column) {
+  const viewWidth = width > 0 ? width : VIEW_GUESS.width;
+  const viewHeight = height > 0 ? height : VIEW_GUESS.height;
+  let nextTop = top;
+  const rowTop = index * ROW_HEIGHT;
+  if (nextTop > rowTop) nextTop = rowTop;
+  else if (nextTop < HEADER_HEIGHT + rowTop + ROW_HEIGHT - viewHeight) nextTop = HEADER_HEIGHT + rowTop + ROW_HEIGHT - viewHeight;
+  let nextLeft = left;
+  const columnLeft = layout.fileStarts[column];
+  const columnRight = layout.fileStarts[column + 1];
+  if (nextLeft > columnLeft) nextLeft = columnLeft;
+  else if (nextLeft < layout.pinnedWidth + columnRight - viewWidth) nextLeft = Math.min(columnLeft, layout.pinnedWidth + columnRight - viewWidth);
+  return { top: Math.max(0, nextTop), left: Math.max(0, nextLeft) };
 }
 
 export const sameRange = (a, b) =>
-  a.firstRow === b.firstRow && a.lastRow === b.lastRow && a.firstColumn === b.firstColumn && a.lastColumn === b.lastColumn;
+  a.firstRow === b.firstRow &&
+  a.lastRow === b.lastRow &&
+  a.firstColumn === b.firstColumn &&
+  a.lastColumn === b.lastColumn &&
+  a.viewRow === b.viewRow &&
+  a.viewColumn === b.viewColumn;

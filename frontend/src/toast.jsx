@@ -1,17 +1,28 @@
-import { useEffect } from 'react';
+import { useCallback, useEffect, useState } from 'react';
 import { useRecoilState, useSetRecoilState } from 'recoil';
 import { toastMessage } from './atoms.js';
+import { rejectionText, undoHandler } from './host.js';
+import { useTableLoader } from './tableLoader.jsx';
 
 export const SUCCESS_TEXT = 'Your translations have been added to all the files.';
+export const CHANGED_TEXT = 'Your translation has been changed.';
+export const UNDONE_TEXT = 'Your last change has been undone.';
 export const DECLINED_TEXT = 'Enter your translations here 👇';
 export const TOAST_MILLISECONDS = 4000;
+// How long a successful write can be undone from its toast.
+export const UNDO_MILLISECONDS = 10000;
+
+// The answers of a write that changed files: the one write that "Undo" reverses.
+const WRITTEN_TEXTS = new Set([SUCCESS_TEXT, CHANGED_TEXT]);
 
 // How a message text of the host reads: every failure starts with "Error".
 export function toastKind(text) {
   if (text.startsWith('Error')) return 'error';
-  if (text === SUCCESS_TEXT) return 'success';
+  if (WRITTEN_TEXTS.has(text) || text === UNDONE_TEXT) return 'success';
   return 'info';
 }
+
+export const isWritten = (text) => WRITTEN_TEXTS.has(text);
 
 const alertClass = {
   success: 'alert alert-success',
@@ -21,33 +32,84 @@ const alertClass = {
 
 let nextToastId = 1;
 
-// Returns a function that shows a message text of the host in the toast.
+// Returns a function that shows a message text in the toast. The answer of a write into
+// `undoFolder` that changed files offers "Undo"; `kind` overrides how the text reads (a
+// rejection of the call is an error whatever its words).
 export function useShowToast() {
   const setToast = useSetRecoilState(toastMessage);
-  return (text) => {
-    if (typeof text !== 'string' || text === '') return;
-    setToast({ id: nextToastId++, text, kind: toastKind(text) });
-  };
+  return useCallback(
+    (text, { undoFolder = null, kind = null } = {}) => {
+      if (typeof text !== 'string' || text === '') return;
+      const undo = undoFolder !== null && isWritten(text) ? undoFolder : null;
+      setToast({ id: nextToastId++, text, kind: kind ?? toastKind(text), undo });
+    },
+    [setToast],
+  );
+}
+
+// A key press that means "undo" outside a text field, where it undoes the typing instead.
+function isUndoKey(event) {
+  if (!(event.ctrlKey || event.metaKey) || event.altKey || event.shiftKey || event.key.toLowerCase() !== 'z') return false;
+  const target = event.target;
+  if (!(target instanceof Element)) return true;
+  return !target.closest('input, textarea, select, [contenteditable=""], [contenteditable="true"]');
 }
 
 // Drawn above the routes, so a message outlives the move back to the home view. It sits in
-// the bottom corner and lets clicks through, so it never hides the folder input's button.
+// the bottom corner and lets clicks through, except on its "Undo" button, so it never hides the
+// folder input's button.
 export default function Toast() {
   const [toast, setToast] = useRecoilState(toastMessage);
+  const showToast = useShowToast();
+  const loader = useTableLoader();
+  const [undoing, setUndoing] = useState(false);
 
   useEffect(() => {
     if (!toast) return undefined;
-    const timer = setTimeout(() => {
-      setToast((current) => (current && current.id === toast.id ? null : current));
-    }, TOAST_MILLISECONDS);
+    const timer = setTimeout(
+      () => setToast((current) => (current && current.id === toast.id ? null : current)),
+      toast.undo !== null ? UNDO_MILLISECONDS : TOAST_MILLISECONDS,
+    );
     return () => clearTimeout(timer);
   }, [toast, setToast]);
+
+  const undo = useCallback(() => {
+    if (!toast || toast.undo === null || undoing) return;
+    const folder = toast.undo;
+    setUndoing(true);
+    undoHandler()
+      .then(
+        (message) => {
+          showToast(message);
+          // Whatever the answer, the table shows the files as they now are.
+          loader.refresh(folder);
+        },
+        (reason) => showToast(rejectionText(reason), { kind: 'error' }),
+      )
+      .finally(() => setUndoing(false));
+  }, [toast, undoing, showToast, loader]);
+
+  useEffect(() => {
+    if (!toast || toast.undo === null) return undefined;
+    const onKeyDown = (event) => {
+      if (!isUndoKey(event)) return;
+      event.preventDefault();
+      undo();
+    };
+    document.addEventListener('keydown', onKeyDown);
+    return () => document.removeEventListener('keydown', onKeyDown);
+  }, [toast, undo]);
 
   if (!toast) return null;
   return (
     <div className="toast toast-bottom toast-end mb-12 pointer-events-none">
       <div role="status" className={alertClass[toast.kind]}>
         <span>{toast.text}</span>
+        {toast.undo !== null && (
+          <button type="button" className="btn btn-sm pointer-events-auto" disabled={undoing} onClick={undo}>
+            Undo
+          </button>
+        )}
       </div>
     </div>
   );

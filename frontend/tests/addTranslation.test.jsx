@@ -1,14 +1,17 @@
-import { act, screen } from '@testing-library/react';
-import { describe, expect, it, vi } from 'vitest';
-import { SUCCESS, deferred, installFakeHost, keyTable } from './fakeHost.js';
-import { folderInput, loadFolder, renderPage, settle, tableTexts } from './page.jsx';
+import { act, screen, within } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { PREVIEW_DELAY_MILLISECONDS } from '../src/PasteRows.jsx';
+import { DECLINED, SUCCESS, deferred, installFakeHost, keyTable } from './fakeHost.js';
+import { folderInput, loadFolder, renderPage, settle, shownKeys, tableTexts } from './page.jsx';
 
 const LOCALES = '/work/site/locales';
-const folder = () => keyTable([['title', 'Title']], [['de_DE.js'], ['en_US.js']]);
+const folder = () => keyTable([['title', 'Title']], [['de_DE.js'], ['en_US.js'], ['fr_FR.js']]);
 
 const keyInput = () => screen.getByPlaceholderText('Type here the new translation key');
 const cellsInput = () => screen.getByPlaceholderText('Type here the translation from Excel');
 const addButton = () => screen.getByRole('button', { name: 'Add Translation' });
+const pasteField = () => screen.getByRole('textbox', { name: 'Paste rows from a spreadsheet' });
+const addKeysButton = () => screen.getByRole('button', { name: /^Add \d+ keys?$/ });
 
 // Loads the folder on the home view, then follows "Add new Translation".
 async function openFromHome(options = {}) {
@@ -21,18 +24,15 @@ async function openFromHome(options = {}) {
 }
 
 describe('add-translation view', () => {
-  it('shows the heading with the id, the back link, two empty inputs and the button', () => {
-    installFakeHost();
-    renderPage('/add-translation/locales');
-
+  it('shows the heading with the id, the back link, the folder, the one-row form and the paste area', async () => {
+    await openFromHome();
     const view = document.getElementById('AboutView');
     const heading = screen.getByRole('heading', { level: 2 });
     expect(view).toContainElement(heading);
     expect(heading.textContent).toBe('Add new translation to: locales');
     expect(heading).toHaveClass('font-bold', 'mt-7');
-    const back = screen.getByRole('link', { name: 'Back' });
-    expect(back).toHaveAttribute('href', '/');
-    expect(back).not.toHaveAttribute('class');
+    expect(screen.getByRole('link', { name: 'Back' })).toHaveAttribute('href', '/');
+    expect(view).toHaveTextContent(`Folder: ${LOCALES}`);
     for (const [input, box] of [
       [keyInput(), 'mt-10'],
       [cellsInput(), 'mt-2'],
@@ -42,9 +42,24 @@ describe('add-translation view', () => {
       expect(input.parentElement).toHaveClass(box);
     }
     expect(addButton()).toHaveClass('btn', 'btn-outline', 'btn-primary', 'mt-5');
+    expect(pasteField().tagName).toBe('TEXTAREA');
+    // The paste area comes below the one-row form.
+    expect(addButton().compareDocumentPosition(pasteField()) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
+    expect(addKeysButton()).toHaveTextContent('Add 0 keys');
+    expect(addKeysButton()).toBeDisabled();
   });
 
-  it('sends the pasted cells with their tabs, the folder path and the key, in that order', async () => {
+  it('writes nothing and says why before a folder is loaded', async () => {
+    const { App } = installFakeHost();
+    const { user } = renderPage('/add-translation/locales');
+    expect(screen.getByText('No folder is loaded: load one in the home view first.')).toBeInTheDocument();
+    expect(addButton()).toBeDisabled();
+    expect(pasteField()).toBeDisabled();
+    await user.click(addButton());
+    expect(App.AddTranslationHandler).not.toHaveBeenCalled();
+  });
+
+  it('sends the pasted cells with their tabs, the loaded folder and the key, in that order', async () => {
     const { user, log, App } = await openFromHome();
     await user.type(keyInput(), 'farewell');
     await user.click(cellsInput());
@@ -52,53 +67,53 @@ describe('add-translation view', () => {
     await user.click(addButton());
     await settle(App);
 
-    expect(log).toEqual([['AddTranslationHandler', 'Goodbye\tAuf Wiedersehen\t\tAu revoir ', LOCALES, 'farewell']]);
+    expect(log[0]).toEqual(['AddTranslationHandler', 'Goodbye\tAuf Wiedersehen\t\tAu revoir ', LOCALES, 'farewell']);
   });
 
-  it('sends two empty texts when nothing was typed', async () => {
-    const { user, log, App } = await openFromHome();
-    await user.click(addButton());
-    await settle(App);
-    expect(log).toEqual([['AddTranslationHandler', '', LOCALES, '']]);
-  });
-
-  it('writes to the folder in the home input even when another was loaded', async () => {
+  it('writes to the folder whose table is shown, not the one typed in the home view since', async () => {
     const { user, log, App } = await openFromHome();
     await user.click(screen.getByRole('link', { name: 'Back' }));
     await user.clear(folderInput());
     await user.type(folderInput(), '/work/app/i18n');
     await user.click(screen.getByRole('link', { name: 'Add new Translation' }));
-    expect(screen.getByRole('heading', { level: 2 }).textContent).toBe('Add new translation to: i18n');
+    expect(screen.getByRole('heading', { level: 2 }).textContent).toBe('Add new translation to: locales');
 
     await user.type(keyInput(), 'k');
     await user.click(addButton());
     await settle(App);
-    expect(log).toEqual([['AddTranslationHandler', '', '/work/app/i18n', 'k']]);
+    expect(log[0]).toEqual(['AddTranslationHandler', '', LOCALES, 'k']);
   });
 
   it.each([
-    [SUCCESS, 'alert-success'],
-    ['Enter your translations here 👇', 'alert-info'],
-    ['Error reading config file', 'alert-error'],
-    ['Error adding translation to de_DE', 'alert-error'],
-    ['Error opening dialog', 'alert-error'],
-  ])('after %j returns home with the last table and a toast styled %s', async (message, style) => {
+    [SUCCESS, 'alert-success', true],
+    [DECLINED, 'alert-info', false],
+    ['Error reading config file', 'alert-error', true],
+    ['Error adding translation to de_DE: open /x/de_DE.js: no such file or directory', 'alert-error', true],
+  ])('after %j returns home with a toast styled %s', async (message, style, reloads) => {
     const { user, App, log } = await openFromHome({ writeAnswer: message });
-    const table = folder();
     await user.type(keyInput(), 'farewell');
     await user.click(addButton());
     await settle(App);
 
     expect(screen.getByText('Home View')).toBeInTheDocument();
-    expect(tableTexts().map((row) => row[1])).toEqual(['KEY', 'title']);
-    expect(tableTexts()[0].slice(2)).toEqual(table.files.map((file) => file.name));
     const toast = screen.getByRole('status');
     expect(toast).toHaveTextContent(message);
     expect(toast).toHaveClass('alert', style);
-    expect(log.filter(([method]) => method === 'ReadKeyTableHandler')).toEqual([]);
+    expect(log.filter(([method]) => method === 'ReadKeyTableHandler')).toEqual(reloads ? [['ReadKeyTableHandler', LOCALES]] : []);
   });
 
-  it('stays with its texts and shows nothing when the call is rejected', async () => {
+  it('shows the new key in the table on the way back, from the reload', async () => {
+    const { user, App } = await openFromHome();
+    await user.type(keyInput(), 'farewell');
+    await user.click(cellsInput());
+    await user.paste('Goodbye\tTschüss\tSalut');
+    await user.click(addButton());
+    await settle(App);
+    expect(shownKeys()).toEqual(['farewell', 'title']);
+    expect(tableTexts()[1]).toEqual(['1', 'farewell', '\u2705', '\u2705', '\u2705']);
+  });
+
+  it('stays with its texts and says why when the call is rejected', async () => {
     const { user, App } = await openFromHome();
     App.AddTranslationHandler.mockImplementation(() => Promise.reject('error parsing arguments: x'));
     await user.type(keyInput(), 'farewell');
@@ -110,16 +125,18 @@ describe('add-translation view', () => {
     expect(screen.getByRole('heading', { level: 2 })).toBeInTheDocument();
     expect(keyInput()).toHaveValue('farewell');
     expect(cellsInput()).toHaveValue('a\tb');
-    expect(screen.queryByRole('status')).toBeNull();
+    expect(screen.getByRole('status')).toHaveTextContent('error parsing arguments: x');
+    expect(addButton()).toBeEnabled();
   });
 
-  it('starts a call for every press while one is pending', async () => {
+  it('cannot start a second write while one is out', async () => {
     const { user, App } = await openFromHome();
     const answer = deferred();
     App.AddTranslationHandler.mockImplementation(() => answer.promise);
     await user.click(addButton());
+    expect(addButton()).toBeDisabled();
     await user.click(addButton());
-    expect(App.AddTranslationHandler).toHaveBeenCalledTimes(2);
+    expect(App.AddTranslationHandler).toHaveBeenCalledTimes(1);
 
     await act(async () => answer.resolve(SUCCESS));
     expect(screen.getByText('Home View')).toBeInTheDocument();
@@ -135,14 +152,131 @@ describe('add-translation view', () => {
     expect(keyInput()).toHaveValue('');
     expect(log).toEqual([]);
   });
+});
 
-  it('keeps the toast when the view is left at once', async () => {
-    vi.spyOn(console, 'error');
-    const { user, App } = await openFromHome();
-    await user.click(addButton());
+describe('pasting rows from a spreadsheet', () => {
+  // Opens the view with fake timers for the preview's pause; `paste` puts text in the area and
+  // lets the preview come.
+  async function openPaste(options = {}) {
+    const page = await openFromHome(options);
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    const paste = async (text) => {
+      await page.user.click(pasteField());
+      await page.user.paste(text);
+      await act(async () => vi.advanceTimersByTime(PREVIEW_DELAY_MILLISECONDS));
+      await settle(page.App);
+    };
+    return { ...page, paste };
+  }
+  const preview = () => screen.getByRole('table', { name: 'Preview of the pasted rows' });
+  const previewTexts = () =>
+    Array.from(preview().querySelectorAll('tr'), (row) => Array.from(row.children, (cell) => cell.textContent));
+  const problems = () => Array.from(screen.queryByRole('list', { name: 'Problems' })?.children ?? [], (item) => item.textContent);
+
+  // These tests pause on fake timers; every other test runs on real ones.
+  afterEach(() => vi.useRealTimers());
+
+  it('asks for a preview once typing pauses, and shows every key against every language', async () => {
+    const { user, App, log, paste } = await openPaste();
+    await user.click(pasteField());
+    await user.keyboard('a');
+    await user.keyboard('b');
+    expect(App.PreviewTranslationsHandler).not.toHaveBeenCalled();
+    await user.clear(pasteField());
+
+    await paste('greeting\tHello\tHallo\tBonjour\nfarewell\tGoodbye\t\tAu revoir\n');
+    expect(log.filter(([method]) => method === 'PreviewTranslationsHandler')).toEqual([
+      ['PreviewTranslationsHandler', 'greeting\tHello\tHallo\tBonjour\nfarewell\tGoodbye\t\tAu revoir\n', LOCALES],
+    ]);
+    expect(previewTexts()).toEqual([
+      ['Line', 'Key', 'en_USen_US.js', 'de_DEde_DE.js', 'fr_FRfr_FR.js'],
+      ['1', 'greeting', 'Hello', 'Hallo', 'Bonjour'],
+      ['2', 'farewell', 'Goodbye', 'empty: skipped', 'Au revoir'],
+    ]);
+    expect(problems()).toEqual([]);
+    expect(addKeysButton()).toHaveTextContent('Add 2 keys');
+    expect(addKeysButton()).toBeEnabled();
+  });
+
+  it('takes a header line of language codes as the columns', async () => {
+    const { paste } = await openPaste();
+    await paste('key\tfr_FR\ten_US\none\tUn\tOne\ntwo\tDeux\tTwo\nthree\tTrois\tThree');
+    expect(screen.getByText('The first line names the languages: it is not a key.')).toBeInTheDocument();
+    expect(previewTexts()).toEqual([
+      ['Line', 'Key', 'fr_FRfr_FR.js', 'en_USen_US.js'],
+      ['2', 'one', 'Un', 'One'],
+      ['3', 'two', 'Deux', 'Two'],
+      ['4', 'three', 'Trois', 'Three'],
+    ]);
+    expect(addKeysButton()).toHaveTextContent('Add 3 keys');
+  });
+
+  it('flags keys that exist, languages with no file and repeated keys, and will not add them', async () => {
+    const { paste, App } = await openPaste({ languages: ['en_US', 'de_DE', 'it_IT'] });
+    await paste('title\tTitle\tTitel\nnew\tNew\t\tNuovo\nnew\tAgain');
+    const [head, title, fresh, again] = previewTexts();
+    expect(head).toEqual(['Line', 'Key', 'en_USen_US.js', 'de_DEde_DE.js', 'it_ITit_IT.jsno file']);
+    expect(title).toEqual(['1', 'title', 'Titlealready there', 'Titelalready there', 'empty: skipped']);
+    expect(fresh).toEqual(['2', 'new', 'New', 'empty: skipped', 'Nuovo']);
+    expect(again).toEqual(['3', 'newsame key as line 2', 'Again', 'empty: skipped', 'empty: skipped']);
+    expect(problems()).toEqual([
+      'line 1: en_US.js cannot take the text: it already holds the key',
+      'line 1: de_DE.js cannot take the text: it already holds the key',
+      `line 2: it_IT.js cannot take the text: open ${LOCALES}/it_IT.js: no such file or directory`,
+      'line 3: the key new is also on line 2',
+    ]);
+    expect(within(preview()).getByText('no file')).toHaveAttribute('title', `open ${LOCALES}/it_IT.js: no such file or directory`);
+    expect(addKeysButton()).toBeDisabled();
+    expect(App.AddTranslationsHandler).not.toHaveBeenCalled();
+  });
+
+  it('"Add N keys" writes the paste into the loaded folder, says so and returns home to the new rows', async () => {
+    const { user, paste, App, log } = await openPaste();
+    const text = 'key\ten_US\tde_DE\none\tOne\tEins\ntwo\tTwo\tZwei\nthree\tThree\t';
+    await paste(text);
+    log.length = 0;
+    await user.click(addKeysButton());
     await settle(App);
-    await user.click(screen.getByRole('link', { name: 'Add new Translation' }));
+
+    expect(log[0]).toEqual(['AddTranslationsHandler', text, LOCALES]);
     expect(screen.getByRole('status')).toHaveTextContent(SUCCESS);
-    expect(console.error).not.toHaveBeenCalled();
+    expect(screen.getByRole('button', { name: 'Undo' })).toBeInTheDocument();
+    expect(screen.getByText('Home View')).toBeInTheDocument();
+    expect(tableTexts().slice(1, 4)).toEqual([
+      ['1', 'one', '\u2705', '\u2705', '\u274C'],
+      ['2', 'two', '\u2705', '\u2705', '\u274C'],
+      ['3', 'three', '\u274C', '\u2705', '\u274C'],
+    ]);
+  });
+
+  it('stays with the paste after a "NO", and the button is off while the write is out', async () => {
+    const { user, paste, App } = await openPaste();
+    const answer = deferred();
+    App.AddTranslationsHandler.mockImplementation(() => answer.promise);
+    await paste('one\tOne');
+    await user.click(addKeysButton());
+    expect(addKeysButton()).toBeDisabled();
+    expect(addButton()).toBeDisabled();
+    await user.click(addKeysButton());
+    expect(App.AddTranslationsHandler).toHaveBeenCalledTimes(1);
+
+    await act(async () => answer.resolve(DECLINED));
+    await act(async () => vi.advanceTimersByTime(PREVIEW_DELAY_MILLISECONDS));
+    await settle(App);
+    expect(screen.getByRole('status')).toHaveTextContent(DECLINED);
+    expect(pasteField()).toHaveValue('one\tOne');
+    expect(addKeysButton()).toHaveTextContent('Add 1 key');
+    expect(addKeysButton()).toBeEnabled();
+  });
+
+  it('keeps the button off until the preview of the text as it now is has come', async () => {
+    const { user, paste } = await openPaste();
+    await paste('one\tOne');
+    expect(addKeysButton()).toBeEnabled();
+    await user.type(pasteField(), '\ntwo\tTwo');
+    expect(addKeysButton()).toBeDisabled();
+    await act(async () => vi.advanceTimersByTime(PREVIEW_DELAY_MILLISECONDS));
+    await vi.waitFor(() => expect(addKeysButton()).toHaveTextContent('Add 2 keys'));
+    expect(addKeysButton()).toBeEnabled();
   });
 });

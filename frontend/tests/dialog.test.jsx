@@ -1,7 +1,7 @@
-import { act, screen, within } from '@testing-library/react';
+import { act, fireEvent, screen, within } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { SUCCESS, deferred, installFakeHost, keyTable } from './fakeHost.js';
-import { folderInput, loadFolder, renderPage, rowCells, settle, tableRows, tableTexts } from './page.jsx';
+import { DECLINED, SUCCESS, deferred, installFakeHost, keyTable } from './fakeHost.js';
+import { boxButton, boxField, dialog, fileHeaders, folderInput, loadFolder, markOf, renderPage, settle } from './page.jsx';
 
 const TICK = '\u2705';
 const CROSS = '\u274C';
@@ -9,230 +9,334 @@ const LOCALES = '/work/site/locales';
 
 const folder = () =>
   keyTable(
-    [['title', 'Title'], ['greeting', 'Hello there']],
+    [['title', 'Title'], ['greeting', 'Hello {name}, <b>welcome</b>']],
     [['de_DE.js', ['greeting']], ['en_US.js'], ['fr_FR.js', ['greeting']]],
   );
 
-// Loads the folder and returns the cell of a key's row and a file's column.
+// Loads the folder; `mark(key, file)` is the mark of that cell.
 async function loadedPage(options = {}) {
   const host = installFakeHost({ folders: { [LOCALES]: folder() }, ...options });
   const page = renderPage();
   await loadFolder(page.user, host.App, LOCALES);
-  const cell = (key, fileName) => {
-    const header = tableTexts()[0];
-    const row = tableRows().find((r) => rowCells(r)[1]?.textContent === key);
-    return rowCells(row)[header.indexOf(fileName)];
-  };
-  const dialog = () => document.getElementById('my_modal_1');
-  const dialogInput = () => within(dialog()).getByRole('textbox');
-  return { ...host, ...page, cell, dialog, dialogInput };
+  host.log.length = 0;
+  return { ...host, ...page, mark: markOf };
 }
 
-describe('single-translation dialog', () => {
-  it('opens on a cross with the key, the file and the English text', async () => {
-    const showModal = vi.spyOn(HTMLDialogElement.prototype, 'showModal');
-    const { user, cell, dialog, dialogInput } = await loadedPage();
-    expect(dialog()).not.toHaveAttribute('open');
+// Opens the box of a cross and types a translation into it.
+async function fill(user, key, fileName, text) {
+  await user.click(markOf(key, fileName));
+  if (text !== '') await user.type(boxField(), text);
+}
 
-    await user.click(within(cell('greeting', 'de_DE.js')).getByText(CROSS));
+const writes = (log) => log.filter(([method]) => method !== 'ReadKeyTableHandler');
+const reads = (log) => log.filter(([method]) => method === 'ReadKeyTableHandler');
+
+describe('the fill box', () => {
+  it('opens on a cross with the key, the file, the English text and an empty field', async () => {
+    const showModal = vi.spyOn(HTMLDialogElement.prototype, 'showModal');
+    const { user, mark } = await loadedPage();
+    await user.click(mark('greeting', 'de_DE.js'));
 
     expect(showModal).toHaveBeenCalledTimes(1);
     expect(dialog()).toHaveAttribute('open');
     expect(dialog()).toHaveClass('modal');
-    expect(dialog().parentElement).toHaveClass('overflow-x-auto');
     const box = dialog().firstElementChild;
     expect(box).toHaveClass('modal-box');
     const [heading, question, english] = box.children;
     expect(heading.tagName).toBe('H3');
-    expect(heading).toHaveClass('font-bold', 'text-lg');
     expect(heading.textContent).toBe('greeting');
     expect(question.textContent).toBe('Would you like to provide a translation for this key in the de_DE.js file ?');
-    expect(english).toHaveClass('py-4');
-    expect(english.textContent).toBe('English Translation is: Hello there');
-    expect(within(english).getByText('Hello there')).toHaveClass('font-bold');
-    expect(dialogInput()).not.toHaveAttribute('placeholder');
-    expect(dialogInput()).not.toHaveAttribute('class');
-    expect(dialogInput().closest('form')).toBeNull();
-
-    const form = dialog().querySelector('form');
-    expect(form).toHaveAttribute('method', 'dialog');
-    expect(form.parentElement).toHaveClass('modal-action', 'justify-center');
-    expect(within(form).getByRole('button', { name: 'Add' })).toHaveClass('btn', 'mr-5');
-    expect(within(form).getByRole('button', { name: 'Cancel' })).toHaveClass('btn');
+    expect(english.textContent).toBe('English Translation is: Hello {name}, <b>welcome</b>');
+    expect(within(dialog()).getByRole('textbox', { name: 'Translation' })).toBe(boxField());
+    expect(boxField().tagName).toBe('TEXTAREA');
+    expect(boxField()).toHaveValue('');
+    expect(boxField()).toHaveFocus();
+    expect(boxButton('Add')).toBeDisabled();
+    expect(boxButton('Cancel')).toBeEnabled();
   });
 
-  it('does nothing on a tick', async () => {
-    const showModal = vi.spyOn(HTMLDialogElement.prototype, 'showModal');
-    const { user, cell } = await loadedPage();
-    await user.click(within(cell('title', 'de_DE.js')).getByText(TICK));
-    expect(showModal).not.toHaveBeenCalled();
-  });
-
-  it('"Add" writes once, then reads the table twice, and the cross turns into a tick', async () => {
-    const { user, log, cell, dialog, dialogInput, App } = await loadedPage();
-    log.length = 0;
-
-    await user.click(within(cell('greeting', 'fr_FR.js')).getByText(CROSS));
-    await user.type(dialogInput(), 'Bonjour à tous ');
-    await user.click(screen.getByRole('button', { name: 'Add' }));
+  it('holds no control while closed, before and after use', async () => {
+    const { user, mark } = await loadedPage();
+    const controls = () => dialog().querySelectorAll('button, textarea, input, select, [tabindex]');
     expect(dialog()).not.toHaveAttribute('open');
-    await vi.waitFor(() => expect(log).toHaveLength(3));
-    await settle(App);
+    expect(controls()).toHaveLength(0);
 
+    await fill(user, 'greeting', 'de_DE.js', 'Hallo');
+    await user.click(boxButton('Cancel'));
+    expect(dialog()).not.toHaveAttribute('open');
+    expect(controls()).toHaveLength(0);
+  });
+
+  it('cannot be reached with Tab from the folder field while closed', async () => {
+    const { user, mark, App, log } = await loadedPage();
+    await fill(user, 'greeting', 'de_DE.js', 'Hallo');
+    await user.click(boxButton('Cancel'));
+
+    folderInput().focus();
+    const reached = [];
+    for (let i = 0; i < 12; i++) {
+      await user.tab();
+      reached.push(document.activeElement);
+    }
+    expect(reached.some((element) => dialog().contains(element))).toBe(false);
+    // The table is one stop: the cell last used.
+    expect(reached).toContain(mark('greeting', 'de_DE.js'));
+    // Typing and Enter where the focus went write nothing.
+    await user.keyboard('oops{Enter}');
+    await settle(App);
+    expect(writes(log).filter(([method]) => method !== 'ReadTranslationHandler')).toEqual([]);
+  });
+
+  it('"Add" writes once into the loaded folder and turns the cross into a tick at once, then reloads once', async () => {
+    const { user, App, log, mark } = await loadedPage();
+    const reload = deferred();
+    App.ReadKeyTableHandler.mockImplementationOnce((path) => {
+      log.push(['ReadKeyTableHandler', path]);
+      return reload.promise;
+    });
+    expect(fileHeaders().map(({ count }) => count)).toEqual(['1 missing', 'complete', '1 missing']);
+
+    await fill(user, 'greeting', 'fr_FR.js', 'Bonjour à tous ');
+    await user.click(boxButton('Add'));
+    await vi.waitFor(() => expect(mark('greeting', 'fr_FR.js').textContent).toBe(TICK));
+
+    // Before the reload answers, the cell and the count already say so.
+    expect(fileHeaders().map(({ count }) => count)).toEqual(['1 missing', 'complete', 'complete']);
+    expect(mark('greeting', 'de_DE.js').textContent).toBe(CROSS);
+    expect(dialog()).not.toHaveAttribute('open');
     expect(log).toEqual([
       ['AddSingleTranslationHandler', 'Bonjour à tous ', `${LOCALES}/fr_FR.js`, 'greeting'],
       ['ReadKeyTableHandler', LOCALES],
+    ]);
+
+    // An older table answered by the reload does not bring the cross back... only what the
+    // files hold now does: here the reload agrees.
+    const written = folder();
+    written.files[2].missing = [];
+    await act(async () => reload.resolve(written));
+    expect(mark('greeting', 'fr_FR.js').textContent).toBe(TICK);
+  });
+
+  it('keeps the write of a cell shown when a reload started before it answers after it', async () => {
+    const { user, App, mark } = await loadedPage();
+    const early = deferred();
+    App.ReadKeyTableHandler.mockImplementationOnce(() => early.promise);
+    await user.click(screen.getByRole('button', { name: 'Add Folder' }));
+
+    await fill(user, 'greeting', 'de_DE.js', 'Hallo');
+    await user.click(boxButton('Add'));
+    await vi.waitFor(() => expect(mark('greeting', 'de_DE.js').textContent).toBe(TICK));
+    await act(async () => early.resolve(folder()));
+    await settle(App);
+    expect(mark('greeting', 'de_DE.js').textContent).toBe(TICK);
+  });
+
+  it('writes to the folder it was loaded from, not the one typed since', async () => {
+    const { user, App, log, mark } = await loadedPage();
+    await user.clear(folderInput());
+    await user.type(folderInput(), '/work/elsewhere');
+
+    await fill(user, 'greeting', 'de_DE.js', 'Hallo');
+    await user.click(boxButton('Add'));
+    await settle(App);
+
+    expect(log).toEqual([
+      ['AddSingleTranslationHandler', 'Hallo', `${LOCALES}/de_DE.js`, 'greeting'],
       ['ReadKeyTableHandler', LOCALES],
     ]);
-    expect(within(cell('greeting', 'fr_FR.js')).getByText(TICK)).toBeInTheDocument();
+    expect(mark('greeting', 'de_DE.js').textContent).toBe(TICK);
+    expect(screen.queryByRole('alert')).toBeNull();
   });
 
-  it('waits for each answer before the next call and takes the table from the second load', async () => {
-    const { user, App, cell, dialogInput } = await loadedPage();
-    const write = deferred();
-    const loads = [deferred(), deferred()];
-    App.AddSingleTranslationHandler.mockImplementation(() => write.promise);
-    const read = App.ReadKeyTableHandler;
-    read.mockReset();
-    read.mockImplementation(() => loads[read.mock.calls.length - 1].promise);
+  it('sends the field with its line breaks; Enter saves and Shift+Enter starts a new line', async () => {
+    const { user, App, log } = await loadedPage();
+    await fill(user, 'greeting', 'de_DE.js', 'Hallo');
+    await user.keyboard('{Shift>}{Enter}{/Shift}Welt');
+    expect(boxField()).toHaveValue('Hallo\nWelt');
+    expect(writes(log)).toEqual([]);
 
-    await user.click(within(cell('greeting', 'de_DE.js')).getByText(CROSS));
-    await user.type(dialogInput(), 'Hallo');
-    await user.click(screen.getByRole('button', { name: 'Add' }));
-    expect(read).not.toHaveBeenCalled();
-
-    await act(async () => write.resolve(SUCCESS));
-    expect(read).toHaveBeenCalledTimes(1);
-
-    // The first answer is dropped: its table is not drawn.
-    await act(async () => loads[0].resolve(keyTable([['other', 'Other']], [['en_US.js'], ['xx_XX.js']])));
-    expect(read).toHaveBeenCalledTimes(2);
-    expect(tableTexts()[0]).toEqual(['', 'KEY', 'de_DE.js', 'en_US.js', 'fr_FR.js']);
-
-    const written = folder();
-    written.files[0].missing = [];
-    await act(async () => loads[1].resolve(written));
-    expect(within(cell('greeting', 'de_DE.js')).getByText(TICK)).toBeInTheDocument();
-  });
-
-  it('does not open again after "Add" while its state stays the same', async () => {
-    const showModal = vi.spyOn(HTMLDialogElement.prototype, 'showModal');
-    const { user, App, log, cell, dialog, dialogInput } = await loadedPage();
-    await user.click(within(cell('greeting', 'de_DE.js')).getByText(CROSS));
-    await user.type(dialogInput(), 'Hallo');
-    await user.click(screen.getByRole('button', { name: 'Add' }));
-    await vi.waitFor(() => expect(log).toHaveLength(4));
+    await user.keyboard('{Enter}');
     await settle(App);
-
-    expect(showModal).toHaveBeenCalledTimes(1);
-    expect(dialog()).not.toHaveAttribute('open');
+    expect(writes(log)).toEqual([['AddSingleTranslationHandler', 'Hallo\nWelt', `${LOCALES}/de_DE.js`, 'greeting']]);
   });
 
-  it('"Add" with an empty input sends nothing and closes the dialog', async () => {
-    const { user, App, log, cell, dialog } = await loadedPage();
-    log.length = 0;
-    await user.click(within(cell('greeting', 'de_DE.js')).getByText(CROSS));
-    await user.click(screen.getByRole('button', { name: 'Add' }));
+  it('grows its field for a long text', async () => {
+    const { user } = await loadedPage();
+    await user.click(markOf('greeting', 'de_DE.js'));
+    const rowsEmpty = Number(boxField().getAttribute('rows'));
+    fireEvent.change(boxField(), { target: { value: `${'lang '.repeat(60)}\nzwei\ndrei\nvier` } });
+    expect(Number(boxField().getAttribute('rows'))).toBeGreaterThan(rowsEmpty);
+  });
+
+  it('sends nothing while the field is empty, by button or by Enter', async () => {
+    const { user, App, log } = await loadedPage();
+    await fill(user, 'greeting', 'de_DE.js', '');
+    expect(boxButton('Add')).toBeDisabled();
+    await user.keyboard('{Enter}');
+    await settle(App);
+    expect(log).toEqual([]);
+    expect(dialog()).toHaveAttribute('open');
+  });
+
+  it.each([
+    ['"Cancel"', async (user) => user.click(boxButton('Cancel'))],
+    ['Escape', async (user) => user.keyboard('{Escape}')],
+  ])('closes on %s without a call, and the cell keeps the keyboard', async (_, close) => {
+    const { user, App, log, mark } = await loadedPage();
+    await fill(user, 'greeting', 'de_DE.js', 'Hallo');
+    await close(user);
     await settle(App);
 
     expect(log).toEqual([]);
     expect(dialog()).not.toHaveAttribute('open');
+    expect(dialog().children).toHaveLength(0);
+    expect(mark('greeting', 'de_DE.js')).toHaveFocus();
   });
 
-  it('"Cancel" sends nothing, closes the dialog and empties the key and text', async () => {
-    const { user, App, log, cell, dialog, dialogInput } = await loadedPage();
-    log.length = 0;
-    await user.click(within(cell('greeting', 'de_DE.js')).getByText(CROSS));
-    await user.type(dialogInput(), 'Hallo');
-    await user.click(screen.getByRole('button', { name: 'Cancel' }));
+  it.each([
+    ['"Add"', DECLINED],
+    ['"Cancel"', null],
+  ])('starts with an empty field for the next key after %s', async (button, answer) => {
+    const { user, App } = await loadedPage({ writeAnswer: answer });
+    await fill(user, 'greeting', 'de_DE.js', 'Hallo');
+    await user.click(boxButton(button.slice(1, -1)));
     await settle(App);
 
-    expect(log).toEqual([]);
-    expect(dialog()).not.toHaveAttribute('open');
-    expect(dialog().querySelector('h3').textContent).toBe('');
-    expect(dialog().querySelector('span.font-bold').textContent).toBe('');
-  });
-
-  it.each(['Add', 'Cancel'])('keeps the typed text after "%s" for the next key and file', async (button) => {
-    const { user, cell, dialogInput } = await loadedPage({ writeAnswer: 'Enter your translations here 👇' });
-    await user.click(within(cell('greeting', 'de_DE.js')).getByText(CROSS));
-    await user.type(dialogInput(), 'Hallo');
-    await user.click(screen.getByRole('button', { name: button }));
-
-    await user.click(within(cell('greeting', 'fr_FR.js')).getByText(CROSS));
-    expect(dialogInput()).toHaveValue('Hallo');
+    await user.click(markOf('greeting', 'fr_FR.js'));
+    expect(boxField()).toHaveValue('');
     expect(screen.getByText(/in the fr_FR\.js file \?$/)).toBeInTheDocument();
   });
 
-  it('opens twice for two clicks on the same cross with the dialog closed in between', async () => {
+  it('opens for each click on the same cross, with the box closed in between', async () => {
     const showModal = vi.spyOn(HTMLDialogElement.prototype, 'showModal');
-    const { user, cell, dialog } = await loadedPage();
-    const cross = () => within(cell('greeting', 'de_DE.js')).getByText(CROSS);
-
-    await user.click(cross());
-    act(() => dialog().close()); // what the Escape key does
-    await user.click(cross());
+    const { user, mark } = await loadedPage();
+    await user.click(mark('greeting', 'de_DE.js'));
+    await user.keyboard('{Escape}');
+    await user.click(mark('greeting', 'de_DE.js'));
 
     expect(showModal).toHaveBeenCalledTimes(2);
     expect(dialog()).toHaveAttribute('open');
   });
 
-  it('writes to and loads the folder now in the input, not the one last loaded', async () => {
-    const elsewhere = '/work/other/lang';
-    const { user, App, log, cell, dialogInput } = await loadedPage();
-    App.ReadKeyTableHandler.mockImplementation((path) => {
-      log.push(['ReadKeyTableHandler', path]);
-      return Promise.resolve(folder());
-    });
-    await user.clear(folderInput());
-    await user.type(folderInput(), elsewhere);
-    log.length = 0;
+  it('says which placeholders the translation lacks or changes, and still saves', async () => {
+    const { user, App, log } = await loadedPage();
+    await fill(user, 'greeting', 'de_DE.js', '');
+    await user.paste('Hallo {Name}, willkommen');
+    const warning = dialog().querySelector('.translation-warning');
+    expect(warning).toHaveTextContent('Missing from the translation: {name} <b> </b>');
+    expect(warning).toHaveTextContent('Not in the English text: {Name}');
 
-    await user.click(within(cell('greeting', 'de_DE.js')).getByText(CROSS));
-    await user.type(dialogInput(), 'Hallo');
-    await user.click(screen.getByRole('button', { name: 'Add' }));
-    await vi.waitFor(() => expect(log).toHaveLength(3));
+    await user.clear(boxField());
+    await user.paste('Hallo {name}, <b>willkommen</b>');
+    expect(dialog().querySelector('.translation-warning')).toBeNull();
 
-    expect(log).toEqual([
-      ['AddSingleTranslationHandler', 'Hallo', `${elsewhere}/de_DE.js`, 'greeting'],
-      ['ReadKeyTableHandler', elsewhere],
-      ['ReadKeyTableHandler', elsewhere],
-    ]);
+    await user.clear(boxField());
+    await user.type(boxField(), 'Hallo');
+    expect(boxButton('Add')).toBeEnabled();
+    await user.click(boxButton('Add'));
+    await settle(App);
+    expect(writes(log)).toEqual([['AddSingleTranslationHandler', 'Hallo', `${LOCALES}/de_DE.js`, 'greeting']]);
+  });
+});
+
+describe('a write that is out', () => {
+  // The write answers when the test resolves `answer`, and then takes effect in the fake host.
+  async function pendingWrite() {
+    const page = await loadedPage();
+    const answer = deferred();
+    const write = page.App.AddSingleTranslationHandler;
+    const real = write.getMockImplementation();
+    write.mockImplementation((...args) => answer.promise.then(() => real(...args)));
+    await fill(page.user, 'greeting', 'de_DE.js', 'Hallo');
+    await page.user.click(boxButton('Add'));
+    return { ...page, answer };
+  }
+
+  it('cannot be started again by the button, Enter or a held Return, nor closed', async () => {
+    const { user, log, answer, App } = await pendingWrite();
+    expect(boxButton('Add')).toBeDisabled();
+    expect(boxButton('Cancel')).toBeDisabled();
+    expect(boxField()).toHaveAttribute('readonly');
+    expect(dialog()).toHaveTextContent('Waiting for your answer in the confirmation window');
+
+    await user.click(boxButton('Add'));
+    boxField().focus();
+    await user.keyboard('{Enter}{Enter}{Enter}{Escape}');
+    expect(dialog()).toHaveAttribute('open');
+    expect(App.AddSingleTranslationHandler).toHaveBeenCalledTimes(1);
+
+    await act(async () => answer.resolve(SUCCESS));
+    await settle(App);
+    expect(App.AddSingleTranslationHandler).toHaveBeenCalledTimes(1);
+    expect(writes(log)).toEqual([['AddSingleTranslationHandler', 'Hallo', `${LOCALES}/de_DE.js`, 'greeting']]);
+  });
+
+  it('gives the keyboard back to its cell once answered, not to a hidden button', async () => {
+    const { answer, mark, App, user } = await pendingWrite();
+    await act(async () => answer.resolve(SUCCESS));
+    await settle(App);
+
+    expect(dialog().children).toHaveLength(0);
+    expect(mark('greeting', 'de_DE.js')).toHaveFocus();
+    expect(mark('greeting', 'de_DE.js').textContent).toBe(TICK);
+    // Return now opens the cell's box (to change the new text) and writes nothing.
+    await user.keyboard('{Enter}');
+    await settle(App);
+    expect(dialog()).toHaveAttribute('open');
+    expect(boxButton('Save')).toBeInTheDocument();
+    expect(App.AddSingleTranslationHandler).toHaveBeenCalledTimes(1);
   });
 });
 
 describe('the answer to a single translation', () => {
   it.each([
-    [SUCCESS, 'alert-success'],
-    ['Enter your translations here 👇', 'alert-info'],
-    ['Error opening dialog', 'alert-error'],
-    [`Error adding translation to ${LOCALES}/de_DE.js`, 'alert-error'],
-  ])('shows %j in a toast styled %s, and the two loads still follow', async (message, style) => {
-    const { user, App, log, cell, dialogInput } = await loadedPage({ writeAnswer: message });
-    log.length = 0;
-    await user.click(within(cell('greeting', 'de_DE.js')).getByText(CROSS));
-    await user.type(dialogInput(), 'Hallo');
-    await user.click(screen.getByRole('button', { name: 'Add' }));
-    await vi.waitFor(() => expect(log).toHaveLength(3));
+    [SUCCESS, 'alert-success', true],
+    [DECLINED, 'alert-info', false],
+    ['Error opening dialog', 'alert-error', true],
+    [`Error adding translation to ${LOCALES}/de_DE.js: the file already holds the key`, 'alert-error', true],
+  ])('shows %j in a toast styled %s, reloading the table unless declined', async (message, style, reloads) => {
+    const { user, App, log } = await loadedPage({ writeAnswer: message });
+    await fill(user, 'greeting', 'de_DE.js', 'Hallo');
+    await user.click(boxButton('Add'));
     await settle(App);
 
     const toast = screen.getByRole('status');
     expect(toast).toHaveTextContent(message);
     expect(toast).toHaveClass('alert', style);
-    expect(toast.parentElement).toHaveClass('toast');
+    expect(reads(log)).toEqual(reloads ? [['ReadKeyTableHandler', LOCALES]] : []);
   });
 
-  it('shows nothing and loads nothing when the call is rejected', async () => {
-    const { user, App, log, cell, dialogInput } = await loadedPage();
-    App.AddSingleTranslationHandler.mockImplementation(() => Promise.reject('error parsing arguments: x'));
-    log.length = 0;
-    await user.click(within(cell('greeting', 'de_DE.js')).getByText(CROSS));
-    await user.type(dialogInput(), 'Hallo');
-    await user.click(screen.getByRole('button', { name: 'Add' }));
+  it('turns no mark when the write did not happen', async () => {
+    const { user, App, mark } = await loadedPage({ writeAnswer: DECLINED });
+    await fill(user, 'greeting', 'de_DE.js', 'Hallo');
+    await user.click(boxButton('Add'));
+    await settle(App);
+    expect(mark('greeting', 'de_DE.js').textContent).toBe(CROSS);
+  });
+
+  it('says why a call was rejected and keeps the box open with its text', async () => {
+    const { user, App, log } = await loadedPage();
+    App.AddSingleTranslationHandler.mockImplementation(() => Promise.reject('error parsing arguments: lone surrogate'));
+    await fill(user, 'greeting', 'de_DE.js', 'Hallo');
+    await user.click(boxButton('Add'));
     await settle(App);
 
-    expect(log).toEqual([]);
-    expect(screen.queryByRole('status')).toBeNull();
-    expect(screen.queryByRole('alert')).toBeNull();
+    expect(reads(log)).toEqual([]);
+    expect(screen.getByRole('status')).toHaveTextContent('error parsing arguments: lone surrogate');
+    expect(screen.getByRole('status')).toHaveClass('alert-error');
+    expect(dialog()).toHaveAttribute('open');
+    expect(boxField()).toHaveValue('Hallo');
+    expect(boxButton('Add')).toBeEnabled();
+  });
+
+  it('shows the load alert when the reload after a write fails, keeping the written mark', async () => {
+    const { user, App, mark } = await loadedPage();
+    App.ReadKeyTableHandler.mockImplementation(() => Promise.reject(`open ${LOCALES}: permission denied`));
+    await fill(user, 'greeting', 'de_DE.js', 'Hallo');
+    await user.click(boxButton('Add'));
+    await settle(App);
+
+    expect(screen.getByRole('alert')).toHaveTextContent(`Could not load the folder "${LOCALES}": open ${LOCALES}: permission denied`);
+    expect(mark('greeting', 'de_DE.js').textContent).toBe(TICK);
   });
 });

@@ -1,14 +1,105 @@
 import { vi } from 'vitest';
 
 export const SUCCESS = 'Your translations have been added to all the files.';
+export const CHANGED = 'Your translation has been changed.';
+export const UNDONE = 'Your last change has been undone.';
+export const DECLINED = 'Enter your translations here 👇';
+export const NOTHING_TO_UNDO = 'Error undoing: there is no change to undo';
 
 // A stand-in for the host's bound methods, kept to what the page sees of them.
-// `folders` maps a folder path to the key table the host answers for it (see `keyTable`);
-// an unknown path is rejected with the host's kind of error text. A single translation
-// that succeeds takes its key off the file's missing rows, as a reading of the written file
-// would. `log` records every call in the order it was made.
-export function installFakeHost({ folders = {}, writeAnswer = SUCCESS } = {}) {
+//
+// `folders` maps a folder path to the key table the host answers for it (see `keyTable`); an
+// unknown path is rejected with the host's kind of error text. `values` maps a file path to the
+// values its keys hold ({ key: value }; a value that is not a text cannot be edited). `languages`
+// are the configuration's language codes. A write that succeeds changes the folders and values as
+// reading the written files would, and can be undone once. `log` records every call in order.
+// `writeAnswer` is what every write answers in place of success (a refusal, a "NO" in the dialog).
+export function installFakeHost({ folders = {}, values = {}, languages = ['en_US', 'de_DE', 'fr_FR'], writeAnswer = null } = {}) {
   const log = [];
+  let undoState = null;
+
+  const split = (filePath) => {
+    const cut = filePath.lastIndexOf('/');
+    return { folder: filePath.slice(0, cut), name: filePath.slice(cut + 1) };
+  };
+  const fileOf = (folder, name) => folders[folder]?.files.find((file) => file.name === name) ?? null;
+  const holds = (file, table, key) => {
+    const row = table.keys.indexOf(key);
+    return row >= 0 && !file.missing.includes(row);
+  };
+  // Keeps what the next undo restores, for a write about to succeed.
+  const remember = () => {
+    undoState = { folders: structuredClone(folders), values: structuredClone(values) };
+  };
+  const answered = (success) => Promise.resolve(writeAnswer ?? success);
+
+  // A new key, written as the first member of the files in `names` (the writer puts a new line
+  // right after the first): every row moves one down, and the other files lack it.
+  const addRow = (folder, key, text, names) => {
+    const table = folders[folder];
+    if (!table) return;
+    table.keys.unshift(key);
+    table.texts.unshift(text);
+    for (const file of table.files) {
+      file.missing = file.missing.map((row) => row + 1);
+      if (!names.includes(file.name)) file.missing.unshift(0);
+    }
+  };
+
+  // The preview of a paste, as the host works it out (lines at LF, cells at tabs, an optional
+  // header line of language codes, an empty cell skips its language).
+  const preview = (pasted, folder) => {
+    const table = folders[folder];
+    const lines = pasted.split('\n').map((line) => line.replace(/\r$/, ''));
+    while (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
+    const first = lines.length > 0 ? lines[0].split('\t') : [];
+    const header = first.length >= 2 && first.slice(1).every((cell) => languages.includes(cell));
+    const codes = header ? first.slice(1) : languages;
+    const problems = [];
+    if (header) {
+      for (const code of codes) {
+        if (codes.indexOf(code) !== codes.lastIndexOf(code) && !problems.includes(`the header names ${code} twice`)) {
+          problems.push(`the header names ${code} twice`);
+        }
+      }
+    }
+    const columns = codes.map((code) => {
+      const file = table ? fileOf(folder, `${code}.js`) : null;
+      return {
+        code,
+        file: `${code}.js`,
+        present: file !== null,
+        reason: file ? '' : `open ${folder}/${code}.js: no such file or directory`,
+      };
+    });
+    const firstLineOf = new Map();
+    const rows = lines.slice(header ? 1 : 0).map((line, i) => {
+      const number = i + 1 + (header ? 1 : 0);
+      const [key, ...texts] = line.split('\t');
+      const keyProblem = key === '' ? 'the key is empty' : '';
+      const duplicateOf = firstLineOf.get(key) ?? 0;
+      if (!firstLineOf.has(key)) firstLineOf.set(key, number);
+      const cells = columns.map((column, c) => {
+        const text = texts[c] ?? '';
+        const file = table ? fileOf(folder, column.file) : null;
+        const exists = file !== null && holds(file, table, key);
+        const empty = text === '';
+        return { text, empty, exists, blocking: !empty && (!column.present || exists) };
+      });
+      if (keyProblem) problems.push(`line ${number}: ${keyProblem}`);
+      if (duplicateOf) problems.push(`line ${number}: the key ${key} is also on line ${duplicateOf}`);
+      cells.forEach((cell, c) => {
+        if (!cell.blocking) return;
+        const why = cell.exists ? 'it already holds the key' : columns[c].reason;
+        problems.push(`line ${number}: ${columns[c].file} cannot take the text: ${why}`);
+      });
+      return { line: number, key, keyProblem, duplicateOf, ignoredCells: Math.max(0, texts.length - columns.length), cells };
+    });
+    const count = rows.filter((row) => row.cells.some((cell) => !cell.empty)).length;
+    if (count === 0) problems.push('the paste holds no key with a text to add');
+    return { header, languages: columns, rows, problems, count };
+  };
+
   const App = {
     ReadKeyTableHandler: vi.fn((path) => {
       log.push(['ReadKeyTableHandler', path]);
@@ -21,26 +112,84 @@ export function installFakeHost({ folders = {}, writeAnswer = SUCCESS } = {}) {
     }),
     AddSingleTranslationHandler: vi.fn((translation, filePath, key) => {
       log.push(['AddSingleTranslationHandler', translation, filePath, key]);
-      if (writeAnswer === SUCCESS) {
-        const cut = filePath.lastIndexOf('/');
-        const table = folders[filePath.slice(0, cut)];
-        const file = table?.files.find((f) => f.name === filePath.slice(cut + 1));
-        if (file) {
-          const row = table.keys.indexOf(key);
-          file.missing = file.missing.filter((missing) => missing !== row);
+      if (writeAnswer === null) {
+        const { folder, name } = split(filePath);
+        const table = folders[folder];
+        const file = fileOf(folder, name);
+        if (!file) return Promise.resolve(`Error adding translation to ${filePath}: open ${filePath}: no such file or directory`);
+        if (holds(file, table, key)) return Promise.resolve(`Error adding translation to ${filePath}: the file already holds the key`);
+        remember();
+        const row = table.keys.indexOf(key);
+        file.missing = file.missing.filter((missing) => missing !== row);
+        values[filePath] = { ...values[filePath], [key]: translation };
+      }
+      return answered(SUCCESS);
+    }),
+    AddTranslationHandler: vi.fn((cells, folder, key) => {
+      log.push(['AddTranslationHandler', cells, folder, key]);
+      if (writeAnswer === null && folders[folder]) {
+        remember();
+        const texts = cells.split('\t');
+        const names = languages.slice(0, texts.length).map((code) => `${code}.js`);
+        addRow(folder, key, texts[0] ?? '', names);
+      }
+      return answered(SUCCESS);
+    }),
+    ReadTranslationHandler: vi.fn((filePath, key) => {
+      log.push(['ReadTranslationHandler', filePath, key]);
+      const { folder, name } = split(filePath);
+      const file = fileOf(folder, name);
+      if (!file) return Promise.reject(`open ${filePath}: no such file or directory`);
+      if (!holds(file, folders[folder], key)) return Promise.resolve({ text: '', reason: `the file holds no member ${key}` });
+      const value = values[filePath]?.[key] ?? `${key} in ${name}`;
+      if (typeof value === 'string') return Promise.resolve({ value });
+      const kind = value === null ? 'null' : Array.isArray(value) ? 'an array' : typeof value === 'object' ? 'an object' : `a ${typeof value}`;
+      return Promise.resolve({ text: JSON.stringify(value), reason: `the value is ${kind}, not a text` });
+    }),
+    EditTranslationHandler: vi.fn((value, filePath, key) => {
+      log.push(['EditTranslationHandler', value, filePath, key]);
+      if (writeAnswer === null) {
+        remember();
+        values[filePath] = { ...values[filePath], [key]: value };
+        const { folder, name } = split(filePath);
+        const table = folders[folder];
+        if (name === 'en_US.js' && table && table.keys.includes(key)) table.texts[table.keys.indexOf(key)] = value;
+      }
+      return answered(CHANGED);
+    }),
+    PreviewTranslationsHandler: vi.fn((pasted, folder) => {
+      log.push(['PreviewTranslationsHandler', pasted, folder]);
+      return Promise.resolve(preview(pasted, folder));
+    }),
+    AddTranslationsHandler: vi.fn((pasted, folder) => {
+      log.push(['AddTranslationsHandler', pasted, folder]);
+      const answer = preview(pasted, folder);
+      if (answer.problems.length > 0) return Promise.resolve(`Error adding translations: ${answer.problems[0]}`);
+      if (writeAnswer === null) {
+        remember();
+        // Unshifted last to first, so the first pasted key ends as the first row.
+        for (const row of [...answer.rows].reverse()) {
+          const names = answer.languages.filter((_, c) => !row.cells[c].empty).map((language) => language.file);
+          if (names.length > 0) addRow(folder, row.key, row.cells[answer.languages.findIndex((l) => l.code === 'en_US')]?.text ?? '', names);
         }
       }
-      return Promise.resolve(writeAnswer);
+      return answered(SUCCESS);
     }),
-    AddTranslationHandler: vi.fn((cells, folderPath, key) => {
-      log.push(['AddTranslationHandler', cells, folderPath, key]);
-      return Promise.resolve(writeAnswer);
+    UndoHandler: vi.fn(() => {
+      log.push(['UndoHandler']);
+      if (undoState === null) return Promise.resolve(NOTHING_TO_UNDO);
+      for (const path of Object.keys(folders)) delete folders[path];
+      Object.assign(folders, undoState.folders);
+      for (const path of Object.keys(values)) delete values[path];
+      Object.assign(values, undoState.values);
+      undoState = null;
+      return Promise.resolve(UNDONE);
     }),
     AddConfigurationHandler: vi.fn(() => Promise.resolve('')),
     DowloadConfigHandler: vi.fn(() => Promise.resolve('')),
   };
   window.keldrane = { App };
-  return { App, log, folders };
+  return { App, log, folders, values };
 }
 
 // A promise whose outcome the test decides.

@@ -121,7 +121,10 @@ describe('loading a folder', () => {
     expect(cross.textContent).toBe(CROSS);
     expect(cross).toHaveClass('cursor-pointer', 'w-fit');
     expect(tick.textContent).toBe(TICK);
-    expect(tick).toHaveClass('cursor-default', 'w-fit');
+    // A tick opens the box too, to change the file's text.
+    expect(tick).toHaveClass('cursor-pointer', 'w-fit');
+    expect(cross).toHaveAttribute('aria-label', 'Add the .DS_Store text of 2');
+    expect(tick).toHaveAttribute('aria-label', 'Change the en_US.js text of 2');
   });
 
   it('measures the load from the press, and the drawing, to the painted table', async () => {
@@ -151,7 +154,8 @@ describe('loading a folder', () => {
   it.each([
     ['/work/site/locales', '/add-translation/locales'],
     ['locales', '/add-translation/locales'],
-    ['/work/site/locales/', '/add-translation/'],
+    ['/work/site/locales/', '/add-translation/locales'],
+    ['/work/my lang?', '/add-translation/my%20lang%3F'],
   ])('links "Add new Translation" for %j to %j', async (path, href) => {
     const { App } = installFakeHost({ folders: { [path]: siteFolder() } });
     const { user } = renderPage();
@@ -259,7 +263,8 @@ describe('a failed load', () => {
     expect(alert).toHaveClass('alert', 'alert-error');
     expect(alert.textContent).toBe(`Could not load the folder "${path}": ${reason}`);
     expect(tableTexts()).toEqual(before);
-    expect(screen.getByRole('link', { name: 'Add new Translation' })).toHaveAttribute('href', `/add-translation/${path.slice(1)}`);
+    // The link still leads to the folder whose table is shown.
+    expect(screen.getByRole('link', { name: 'Add new Translation' })).toHaveAttribute('href', '/add-translation/locales');
     expect(folderInput().parentElement.compareDocumentPosition(alert) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
   });
 
@@ -319,7 +324,8 @@ describe('moving between the views', () => {
     await loadFolder(user, App, `${LOCALES}-gone`);
 
     await user.click(screen.getByRole('link', { name: 'Add new Translation' }));
-    expect(screen.getByRole('heading', { level: 2 })).toHaveTextContent('Add new translation to: locales-gone');
+    expect(screen.getByRole('heading', { level: 2 })).toHaveTextContent('Add new translation to: locales');
+    expect(screen.getByText(LOCALES)).toBeInTheDocument();
     await user.click(screen.getByRole('link', { name: 'Back' }));
     await settle(App);
 

@@ -58,3 +58,23 @@ export function fileHeaders() {
       warning: cell.querySelector('[role="img"]')?.getAttribute('data-tip') ?? null,
     }));
 }
+
+// The mark (the paragraph that opens the box) in the drawn row of `key` and the column of
+// `fileName`, or null when that cell is not drawn.
+export function markOf(key, fileName) {
+  const header = tableTexts()[0];
+  const column = header.indexOf(fileName);
+  const row = tableRows().find((r) => rowCells(r)[1]?.textContent === key);
+  if (column < 0 || !row) return null;
+  return rowCells(row)[column]?.querySelector('p') ?? null;
+}
+
+// The fill and change box, its field and its buttons (the field and buttons exist only while
+// it is open).
+export const dialog = () => document.getElementById('my_modal_1');
+export const boxField = () => dialog().querySelector('textarea');
+export const boxButton = (name) =>
+  Array.from(dialog().querySelectorAll('button')).find((button) => button.textContent === name) ?? null;
+
+// The key column of the drawn body rows.
+export const shownKeys = () => tableTexts().slice(1).map((row) => row[1]);

@@ -5,6 +5,7 @@ import {
   OVERSCAN_ROWS,
   ROW_HEIGHT,
   VIEW_GUESS,
+  scrollToReveal,
   tableLayout,
   textUnits,
   visibleRange,
@@ -99,6 +100,47 @@ describe('visibleRange', () => {
 
   it('draws nothing of a table without rows or files', () => {
     const empty = { fileWidths: [], fileStarts: [0], pinnedWidth: 200 };
-    expect(visibleRange(empty, 0, { top: 0, left: 0, ...view })).toEqual({ firstRow: 0, lastRow: 0, firstColumn: 0, lastColumn: 0 });
+    expect(visibleRange(empty, 0, { top: 0, left: 0, ...view })).toEqual({
+      firstRow: 0,
+      lastRow: 0,
+      firstColumn: 0,
+      lastColumn: 0,
+      viewRow: 0,
+      viewColumn: 0,
+    });
+  });
+
+  it.each([
+    ['at the top left', { top: 0, left: 0 }, 0, 0],
+    ['inside a row and a column', { top: 100 * ROW_HEIGHT + 5, left: 1050 }, 100, 10],
+    ['past the ends', { top: 10 ** 7, left: 10 ** 6 }, 999, 29],
+  ])('names the first row and column in view %s', (_, at, viewRow, viewColumn) => {
+    const range = visibleRange(layout, 1000, { ...view, ...at });
+    expect([range.viewRow, range.viewColumn]).toEqual([viewRow, viewColumn]);
+  });
+});
+
+describe('scrollToReveal', () => {
+  // Columns 100 pixels wide beside 200 pinned pixels, in a view of 1000 x 456.
+  const layout = { fileWidths: Array(30).fill(100), fileStarts: Array.from({ length: 31 }, (_, i) => i * 100), pinnedWidth: 200 };
+  const view = { width: 1000, height: 456 };
+  const rowsIn = (456 - HEADER_HEIGHT) / ROW_HEIGHT;
+
+  it.each([
+    ['a cell in view stays put', { top: 0, left: 0 }, [3, 2], { top: 0, left: 0 }],
+    ['a row above the view comes to the top', { top: 50 * ROW_HEIGHT, left: 0 }, [20, 0], { top: 20 * ROW_HEIGHT, left: 0 }],
+    ['a row below the view comes to the bottom', { top: 0, left: 0 }, [40, 0], { top: (40 + 1 - rowsIn) * ROW_HEIGHT, left: 0 }],
+    ['the row just below the view scrolls one row', { top: 0, left: 0 }, [rowsIn, 0], { top: ROW_HEIGHT, left: 0 }],
+    ['a column left of the view comes to the pinned edge', { top: 0, left: 1500 }, [0, 4], { top: 0, left: 400 }],
+    ['a column right of the view comes to the right edge', { top: 0, left: 0 }, [0, 12], { top: 0, left: 200 + 1300 - 1000 }],
+  ])('%s', (_, at, [index, column], expected) => {
+    expect(scrollToReveal(layout, { ...view, ...at }, index, column)).toEqual(expected);
+  });
+
+  it('brings a revealed cell into the range drawn', () => {
+    const at = scrollToReveal(layout, { ...view, top: 0, left: 0 }, 700, 25);
+    const range = visibleRange(layout, 1000, { ...view, ...at });
+    expect(range.firstRow <= 700 && 700 < range.lastRow).toBe(true);
+    expect(range.firstColumn <= 25 && 25 < range.lastColumn).toBe(true);
   });
 });

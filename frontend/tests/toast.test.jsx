@@ -1,11 +1,15 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { RecoilRoot } from 'recoil';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { TableLoaderProvider } from '../src/tableLoader.jsx';
 import Toast, { TOAST_MILLISECONDS, toastKind, useShowToast } from '../src/toast.jsx';
 
 describe('toastKind', () => {
   it.each([
     ['Your translations have been added to all the files.', 'success'],
+    ['Your translation has been changed.', 'success'],
+    ['Your last change has been undone.', 'success'],
+    ['Error undoing: /f/de_DE.js has changed since', 'error'],
     ['Enter your translations here 👇', 'info'],
     ['Error opening dialog', 'error'],
     ['Error reading config file', 'error'],
@@ -34,8 +38,10 @@ describe('toast', () => {
     vi.useFakeTimers();
     render(
       <RecoilRoot>
-        <Sender />
-        <Toast />
+        <TableLoaderProvider>
+          <Sender />
+          <Toast />
+        </TableLoaderProvider>
       </RecoilRoot>,
     );
   });

@@ -1,0 +1,154 @@
+import { useEffect, useRef, useState } from 'react';
+import { previewTranslationsHandler, rejectionText } from './host.js';
+
+// How long typing may pause before the host is asked for a preview.
+export const PREVIEW_DELAY_MILLISECONDS = 250;
+
+export const addKeysLabel = (count) => `Add ${count} ${count === 1 ? 'key' : 'keys'}`;
+
+function LanguageHeader({ language }) {
+  return (
+    <th>
+      <div>{language.code}</div>
+      <div className="paste-file">{language.file}</div>
+      {!language.present && (
+        <div className="paste-flag paste-blocking" title={language.reason}>
+          no file
+        </div>
+      )}
+    </th>
+  );
+}
+
+function PreviewCell({ cell }) {
+  let className = '';
+  if (cell.blocking) className = 'paste-blocking';
+  else if (cell.empty) className = 'paste-empty';
+  return (
+    <td className={className}>
+      {cell.empty ? <span className="paste-flag">empty: skipped</span> : <span className="paste-text">{cell.text}</span>}
+      {cell.exists && <span className="paste-flag">already there</span>}
+    </td>
+  );
+}
+
+function KeyFlags({ row }) {
+  const flags = [];
+  if (row.keyProblem) flags.push(row.keyProblem);
+  if (row.duplicateOf) flags.push(`same key as line ${row.duplicateOf}`);
+  if (row.ignoredCells) flags.push(`${row.ignoredCells} ${row.ignoredCells === 1 ? 'cell' : 'cells'} past the last language ignored`);
+  return flags.map((flag) => (
+    <span key={flag} className={`paste-flag ${flag.startsWith('same key') || flag === row.keyProblem ? 'paste-blocking' : ''}`}>
+      {flag}
+    </span>
+  ));
+}
+
+// Every pasted key against every language, as the host would write them.
+function PreviewTable({ answer }) {
+  return (
+    <div className="paste-preview-box">
+      {answer.header && <p className="paste-note">The first line names the languages: it is not a key.</p>}
+      <table className="table table-xs paste-preview" aria-label="Preview of the pasted rows">
+        <thead>
+          <tr>
+            <th>Line</th>
+            <th>Key</th>
+            {answer.languages.map((language) => (
+              <LanguageHeader key={language.code} language={language} />
+            ))}
+          </tr>
+        </thead>
+        <tbody>
+          {answer.rows.map((row) => (
+            <tr key={row.line}>
+              <td>{row.line}</td>
+              <th className={row.keyProblem || row.duplicateOf ? 'paste-blocking' : ''}>
+                <span className="paste-text">{row.key}</span>
+                <KeyFlags row={row} />
+              </th>
+              {row.cells.map((cell, column) => (
+                <PreviewCell key={column} cell={cell} />
+              ))}
+            </tr>
+          ))}
+        </tbody>
+      </table>
+    </div>
+  );
+}
+
+// The area for many keys at once: rows copied from a spreadsheet, a preview of what they would
+// write, and the button that writes them. `onAdd(pasted)` answers whether the write happened.
+export default function PasteRows({ folder, busy, onAdd }) {
+  const [pasted, setPasted] = useState('');
+  // The last preview answered: for which text, and the host's answer or why there is none.
+  const [preview, setPreview] = useState(null);
+  // Asks for a new preview of the same text (after a write that did not happen).
+  const [round, setRound] = useState(0);
+  const asked = useRef(0);
+
+  useEffect(() => {
+    const ticket = ++asked.current;
+    if (folder === null || pasted === '') {
+      setPreview(null);
+      return undefined;
+    }
+    const timer = setTimeout(() => {
+      previewTranslationsHandler(pasted, folder).then(
+        (answer) => ticket === asked.current && setPreview({ pasted, answer }),
+        (reason) => ticket === asked.current && setPreview({ pasted, error: rejectionText(reason) }),
+      );
+    }, PREVIEW_DELAY_MILLISECONDS);
+    return () => clearTimeout(timer);
+  }, [pasted, folder, round]);
+
+  const answer = preview && preview.answer && typeof preview.answer === 'object' ? preview.answer : null;
+  const fresh = answer !== null && preview.pasted === pasted;
+  const problems = answer && Array.isArray(answer.problems) ? answer.problems : [];
+  const count = answer && Number.isInteger(answer.count) ? answer.count : 0;
+  const ready = fresh && problems.length === 0 && count > 0 && !busy && folder !== null;
+
+  const add = () => {
+    if (!ready) return;
+    onAdd(pasted).then((written) => {
+      if (!written) setRound((n) => n + 1);
+    });
+  };
+
+  return (
+    <div className="paste-rows mt-10">
+      <label htmlFor="paste-rows-field" className="font-bold">
+        Paste rows from a spreadsheet
+      </label>
+      <p className="paste-note">
+        One key per line: the key, then its text in each language, separated by tabs. A first line of the key and language
+        codes sets the languages of the columns.
+      </p>
+      <textarea
+        id="paste-rows-field"
+        className="textarea textarea-bordered w-full max-w-4xl paste-field"
+        rows={6}
+        value={pasted}
+        disabled={folder === null}
+        onChange={(event) => setPasted(event.target.value)}
+      />
+      {preview && preview.error !== undefined && preview.pasted === pasted && (
+        <p className="paste-problem">The rows could not be read: {preview.error}</p>
+      )}
+      {answer && <PreviewTable answer={answer} />}
+      {fresh && problems.length > 0 && (
+        <ul className="paste-problems" aria-label="Problems">
+          {problems.map((problem) => (
+            <li key={problem} className="paste-problem">
+              {problem}
+            </li>
+          ))}
+        </ul>
+      )}
+      <button type="button" className="btn btn-outline btn-primary mt-5" disabled={!ready} onClick={add}>
+        {addKeysLabel(count)}
+      </button>
+    </div>
+  );
+}

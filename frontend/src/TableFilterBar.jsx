@@ -1,0 +1,47 @@
+import { forwardRef } from 'react';
+import { showOptions, shownChoice, shownCountText } from './tableFilter.js';
+
+// Above the key table: the search field, the "Show" select and how many rows are shown.
+const TableFilterBar = forwardRef(function TableFilterBar({ table, filter, shownCount, onChange }, searchRef) {
+  const onSearchKeyDown = (event) => {
+    if (event.key !== 'Escape' || filter.search === '') return;
+    event.preventDefault();
+    onChange({ ...filter, search: '' });
+  };
+
+  return (
+    <div className="table-filter mt-5">
+      <label className="table-filter-field">
+        <span>Search keys</span>
+        <input
+          ref={searchRef}
+          type="search"
+          placeholder="Search keys and English texts"
+          className="input input-bordered input-sm w-72"
+          value={filter.search}
+          onChange={(event) => onChange({ ...filter, search: event.target.value })}
+          onKeyDown={onSearchKeyDown}
+        />
+      </label>
+      <label className="table-filter-field">
+        <span>Show</span>
+        <select
+          className="select select-bordered select-sm"
+          value={shownChoice(table, filter.show)}
+          onChange={(event) => onChange({ ...filter, show: event.target.value })}
+        >
+          {showOptions(table).map(({ value, label }) => (
+            <option key={value} value={value}>
+              {label}
+            </option>
+          ))}
+        </select>
+      </label>
+      <p className="table-filter-count" aria-live="polite">
+        {shownCountText(shownCount, table.keys.length)}
+      </p>
+    </div>
+  );
+});
+
+export default TableFilterBar;

@@ -1,0 +1,93 @@
+import { createContext, useContext, useMemo, useRef } from 'react';
+import { useSetRecoilState } from 'recoil';
+import { keyTable as keyTableAtom, loadError as loadErrorAtom } from './atoms.js';
+import { readKeyTableHandler, rejectionText } from './host.js';
+import { tableFromAnswer, withEnglishText, withKeyWritten } from './tableModel.js';
+import { now } from './timing.js';
+
+const ENGLISH_FILE = 'en_US.js';
+
+const LoaderContext = createContext(null);
+
+// Loads, reloads and local updates of the key table, shared by the views and the toast (an undo
+// reloads the table from wherever it is pressed).
+//
+// Every change of the table takes a ticket as it starts, and the one started last wins: the host
+// answers loads in the order it finishes them, so an answer older than a table already shown is
+// dropped, and an older success never clears the alert of a newer failure. A local update after a
+// write takes a ticket too, so a reload started before the write cannot bring the old cell back.
+export function TableLoaderProvider({ children }) {
+  const setKeyTable = useSetRecoilState(keyTableAtom);
+  const setLoadError = useSetRecoilState(loadErrorAtom);
+  const order = useRef({ started: 0, shown: 0, failed: 0 });
+  // The load whose table is about to be drawn, with its times, for the measures once painted.
+  const drawing = useRef(null);
+
+  const loader = useMemo(() => {
+    // Reads the folder's table; `sameFolderOnly` drops the answer unless the table shown is still
+    // that folder's (a reload must not replace another folder loaded meanwhile).
+    const read = (path, { pressed = null, sameFolderOnly = false } = {}) => {
+      const ticket = ++order.current.started;
+      const fail = (reason) => {
+        if (ticket < Math.max(order.current.shown, order.current.failed)) return;
+        order.current.failed = ticket;
+        setLoadError({ path, reason });
+      };
+      return readKeyTableHandler(path).then(
+        (answer) => {
+          if (ticket < order.current.shown) return;
+          let table;
+          try {
+            table = { ...tableFromAnswer(answer), folder: path };
+          } catch (error) {
+            fail(error.message);
+            return;
+          }
+          order.current.shown = ticket;
+          if (pressed !== null) drawing.current = { table, pressed, committing: now() };
+          setKeyTable((current) => (sameFolderOnly && (current === null || current.folder !== path) ? current : table));
+          if (order.current.failed < ticket) setLoadError(null);
+        },
+        (reason) => fail(rejectionText(reason)),
+      );
+    };
+
+    return {
+      // The folder the user asked for, from the press of "Add Folder".
+      load: (path) => read(path, { pressed: now() }),
+
+      // The shown table again, after a write or an undo changed its folder. Scroll and filter
+      // stay: the table is the same folder's, only newer. A failure shows the load alert.
+      refresh: (folder) => read(folder, { sameFolderOnly: true }),
+
+      // What a successful write changed, shown at once; the reload that follows reconciles
+      // with whatever else changed the files.
+      applyWrite: (folder, { fileName, key, value = null }) => {
+        order.current.shown = ++order.current.started;
+        setKeyTable((current) => {
+          if (current === null || current.folder !== folder) return current;
+          let next = withKeyWritten(current, fileName, key);
+          if (fileName === ENGLISH_FILE && value !== null) next = withEnglishText(next, key, value);
+          return next;
+        });
+        return read(folder, { sameFolderOnly: true });
+      },
+
+      // The times of the load that drew `table`, once (for the measures after its paint).
+      takeDrawing: (table) => {
+        const load = drawing.current;
+        if (!load || load.table !== table) return null;
+        drawing.current = null;
+        return load;
+      },
+    };
+  }, [setKeyTable, setLoadError]);
+
+  return <LoaderContext.Provider value={loader}>{children}</LoaderContext.Provider>;
+}
+
+export function useTableLoader() {
+  const loader = useContext(LoaderContext);
+  if (!loader) throw new Error('useTableLoader needs a TableLoaderProvider above it');
+  return loader;
+}
