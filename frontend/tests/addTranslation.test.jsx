@@ -220,10 +220,10 @@ describe('pasting rows from a spreadsheet', () => {
     expect(fresh).toEqual(['2', 'new', 'New', 'empty: skipped', 'Nuovo']);
     expect(again).toEqual(['3', 'newsame key as line 2', 'Again', 'empty: skipped', 'empty: skipped']);
     expect(problems()).toEqual([
-      'line 1: en_US.js cannot take the text: it already holds the key',
-      'line 1: de_DE.js cannot take the text: it already holds the key',
-      `line 2: it_IT.js cannot take the text: open ${LOCALES}/it_IT.js: no such file or directory`,
+      'line 1: en_US.js already holds the key title',
+      'line 1: de_DE.js already holds the key title',
       'line 3: the key new is also on line 2',
+      `it_IT.js cannot take texts: open ${LOCALES}/it_IT.js: no such file or directory`,
     ]);
     expect(within(preview()).getByText('no file')).toHaveAttribute('title', `open ${LOCALES}/it_IT.js: no such file or directory`);
     expect(addKeysButton()).toBeDisabled();

@@ -47,7 +47,8 @@ export function installFakeHost({ folders = {}, values = {}, languages = ['en_US
   };
 
   // The preview of a paste, as the host works it out (lines at LF, cells at tabs, an optional
-  // header line of language codes, an empty cell skips its language).
+  // header line of language codes, an empty cell skips its language), its problems in the host's
+  // order: the folder, the columns, the lines in line order, the languages, an empty paste.
   const preview = (pasted, folder) => {
     const table = folders[folder];
     const lines = pasted.split('\n').map((line) => line.replace(/\r$/, ''));
@@ -56,13 +57,10 @@ export function installFakeHost({ folders = {}, values = {}, languages = ['en_US
     const header = first.length >= 2 && first.slice(1).every((cell) => languages.includes(cell));
     const codes = header ? first.slice(1) : languages;
     const problems = [];
-    if (header) {
-      for (const code of codes) {
-        if (codes.indexOf(code) !== codes.lastIndexOf(code) && !problems.includes(`the header names ${code} twice`)) {
-          problems.push(`the header names ${code} twice`);
-        }
-      }
-    }
+    if (folder.includes('\0')) problems.push('the folder path holds a NUL character');
+    codes.forEach((code, c) => {
+      if (codes.indexOf(code) === c && codes.lastIndexOf(code) !== c) problems.push(`the language ${code} has two columns`);
+    });
     const columns = codes.map((code) => {
       const file = table ? fileOf(folder, `${code}.js`) : null;
       return {
@@ -73,6 +71,7 @@ export function installFakeHost({ folders = {}, values = {}, languages = ['en_US
       };
     });
     const firstLineOf = new Map();
+    const takesText = new Set();
     const rows = lines.slice(header ? 1 : 0).map((line, i) => {
       const number = i + 1 + (header ? 1 : 0);
       const [key, ...texts] = line.split('\t');
@@ -82,18 +81,20 @@ export function installFakeHost({ folders = {}, values = {}, languages = ['en_US
       const cells = columns.map((column, c) => {
         const text = texts[c] ?? '';
         const file = table ? fileOf(folder, column.file) : null;
-        const exists = file !== null && holds(file, table, key);
+        const exists = keyProblem === '' && file !== null && holds(file, table, key);
         const empty = text === '';
+        if (!empty) takesText.add(c);
         return { text, empty, exists, blocking: !empty && (!column.present || exists) };
       });
       if (keyProblem) problems.push(`line ${number}: ${keyProblem}`);
       if (duplicateOf) problems.push(`line ${number}: the key ${key} is also on line ${duplicateOf}`);
       cells.forEach((cell, c) => {
-        if (!cell.blocking) return;
-        const why = cell.exists ? 'it already holds the key' : columns[c].reason;
-        problems.push(`line ${number}: ${columns[c].file} cannot take the text: ${why}`);
+        if (!cell.empty && cell.exists) problems.push(`line ${number}: ${columns[c].file} already holds the key ${key}`);
       });
       return { line: number, key, keyProblem, duplicateOf, ignoredCells: Math.max(0, texts.length - columns.length), cells };
+    });
+    columns.forEach((column, c) => {
+      if (!column.present && takesText.has(c)) problems.push(`${column.file} cannot take texts: ${column.reason}`);
     });
     const count = rows.filter((row) => row.cells.some((cell) => !cell.empty)).length;
     if (count === 0) problems.push('the paste holds no key with a text to add');
