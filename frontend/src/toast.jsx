@@ -103,7 +103,8 @@ export default function Toast() {
   if (!toast) return null;
   return (
     <div className="toast toast-bottom toast-end mb-12 pointer-events-none">
-      <div role="status" className={alertClass[toast.kind]}>
+      {/* One element per message, so that each message is a new notice for whoever watches. */}
+      <div key={toast.id} role="status" className={alertClass[toast.kind]}>
         <span>{toast.text}</span>
         {toast.undo !== null && (
           <button type="button" className="btn btn-sm pointer-events-auto" disabled={undoing} onClick={undo}>
