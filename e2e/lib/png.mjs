@@ -1,0 +1,99 @@
+// Reads a PNG picture (8-bit grey, RGB or RGBA, not interlaced: what screenshots are) into
+// its pixels, and tells the colours a person sees in a part of it.
+import { inflateSync } from 'node:zlib';
+
+const SIGNATURE = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+const CHANNELS = { 0: 1, 2: 3, 4: 2, 6: 4 };
+
+function paeth(a, b, c) {
+  const p = a + b - c;
+  const pa = Math.abs(p - a);
+  const pb = Math.abs(p - b);
+  const pc = Math.abs(p - c);
+  if (pa <= pb && pa <= pc) return a;
+  return pb <= pc ? b : c;
+}
+
+// Undoes each scanline's filter in place; answers the pixels, row after row.
+function unfilter(data, width, height, bytesPerPixel) {
+  const stride = width * bytesPerPixel;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = data[y * (stride + 1)];
+    const line = data.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const out = pixels.subarray(y * stride, (y + 1) * stride);
+    const above = y > 0 ? pixels.subarray((y - 1) * stride, y * stride) : null;
+    for (let x = 0; x < stride; x++) {
+      const left = x >= bytesPerPixel ? out[x - bytesPerPixel] : 0;
+      const up = above ? above[x] : 0;
+      const upLeft = above && x >= bytesPerPixel ? above[x - bytesPerPixel] : 0;
+      let predicted;
+      if (filter === 0) predicted = 0;
+      else if (filter === 1) predicted = left;
+      else if (filter === 2) predicted = up;
+      else if (filter === 3) predicted = (left + up) >> 1;
+      else if (filter === 4) predicted = paeth(left, up, upLeft);
+      else throw new Error(`PNG line ${y} has an unknown filter ${filter}`);
+      out[x] = (line[x] + predicted) & 0xff;
+    }
+  }
+  return pixels;
+}
+
+export function decodePng(bytes) {
+  if (!bytes.subarray(0, 8).equals(SIGNATURE)) throw new Error('not a PNG picture');
+  let header = null;
+  const compressed = [];
+  for (let at = 8; at < bytes.length; ) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const data = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      header = {
+        width: data.readUInt32BE(0),
+        height: data.readUInt32BE(4),
+        depth: data[8],
+        colourType: data[9],
+        interlace: data[12],
+      };
+    } else if (type === 'IDAT') compressed.push(data);
+    else if (type === 'IEND') break;
+    at += 12 + length;
+  }
+  if (!header) throw new Error('a PNG picture without its header');
+  const channels = CHANNELS[header.colourType];
+  if (header.depth !== 8 || channels === undefined || header.interlace !== 0) {
+    throw new Error(`a PNG picture of a kind not read here: depth ${header.depth}, colour type ${header.colourType}, interlace ${header.interlace}`);
+  }
+  const { width, height } = header;
+  const pixels = unfilter(inflateSync(Buffer.concat(compressed)), width, height, channels);
+  return {
+    width,
+    height,
+    // [red, green, blue] of a pixel; grey pictures give the grey three times.
+    rgb(x, y) {
+      const at = (y * width + x) * channels;
+      return channels < 3 ? [pixels[at], pixels[at], pixels[at]] : [pixels[at], pixels[at + 1], pixels[at + 2]];
+    },
+  };
+}
+
+// A pixel a person calls green or red: clearly of that hue, not a grey, a white or a dark shade.
+export function hueOf([r, g, b]) {
+  if (g >= 90 && g - r >= 40 && g - b >= 30) return 'green';
+  if (r >= 120 && r - g >= 60 && r - b >= 40) return 'red';
+  return null;
+}
+
+// How many pixels of the rectangle (in the picture's pixels) are green and how many red.
+export function huesIn(image, { left, top, right, bottom }) {
+  const counts = { green: 0, red: 0, pixels: 0 };
+  for (let y = Math.max(0, Math.ceil(top)); y < Math.min(image.height, Math.floor(bottom)); y++) {
+    for (let x = Math.max(0, Math.ceil(left)); x < Math.min(image.width, Math.floor(right)); x++) {
+      const hue = hueOf(image.rgb(x, y));
+      if (hue) counts[hue] += 1;
+      counts.pixels += 1;
+    }
+  }
+  return counts;
+}
