@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { addSingleTranslationHandler, editTranslationHandler, readTranslationHandler, rejectionText } from './host.js';
 import { placeholderMismatch } from './placeholders.js';
 import { useTableLoader } from './tableLoader.jsx';
@@ -182,7 +182,8 @@ export default function TranslationModal({ request, folder, onClose, onWritten }
   const dialogRef = useRef(null);
   const cancelRef = useRef(null);
 
-  useEffect(() => {
+  // Shown before the box's own effects run, so that its field can take the keyboard.
+  useLayoutEffect(() => {
     const dialog = dialogRef.current;
     if (!dialog) return;
     if (request && !dialog.open) dialog.showModal();

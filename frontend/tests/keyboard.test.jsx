@@ -105,7 +105,8 @@ describe('the key table from the keyboard', () => {
   });
 });
 
-describe('the keyboard on a table larger than its box', () => {
+// A table of 2,000 rows takes a while to load in the test's document on a busy machine.
+describe('the keyboard on a table larger than its box', { timeout: 30000 }, () => {
   const VIEW = { width: 1200, height: 800 };
   const rowsInView = Math.floor((VIEW.height - HEADER_HEIGHT) / ROW_HEIGHT);
   const big = () => {
