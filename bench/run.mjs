@@ -1,49 +1,64 @@
 #!/usr/bin/env node
-// The load benchmark: generates language folders of three sizes, loads each through the home
-// view of the real app under a virtual X server, and prints where the time and memory go.
-//   node bench/run.mjs [--sizes 12x1000,40x10000,10x100000] [--runs N]
+// The load benchmark: loads the real drifted project and generated language folders through the
+// home view of the real app under a virtual X server, and prints where the time and memory go,
+// beside the old path of the same run (every file's text carried into the page and searched
+// there) and beside the targets; then times `keldrane check` as a whole process.
+//   node bench/run.mjs [--sizes real,12x1000,40x10000,10x100000] [--runs N]
 // KELDRANE_BINARY names the app (default: build/keldrane).
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, realpathSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, realpathSync, rmSync } from 'node:fs';
+import { cpus, loadavg, tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { timeCheck } from './lib/check.mjs';
 import { startXvfb } from './lib/display.mjs';
 import { openApp } from './lib/driver.mjs';
-import { sampleApp } from './lib/sampler.mjs';
+import { processTree, sleep } from './lib/processes.mjs';
+import { memoryOf, sampleApp } from './lib/sampler.mjs';
 import { collect, MEASURES, prepare, press, typeFolder, waitHome, waitLoaded } from './lib/page.mjs';
-import { englishKeys, timePlainTest } from './lib/plain.mjs';
+import { englishKeys, timeOldPath } from './lib/plain.mjs';
 import { formatTable, median, ms, sizeLabel, verdict } from './lib/report.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const REPO = resolve(here, '..');
 const LOGS = join(REPO, 'build', 'bench', 'logs');
+// The shared corpus sits beside the repository.
+const REAL_DRIFT = join(REPO, '..', 'shared', 'corpus', 'real-drift');
 
-// Runs per size, the first a warm-up that is not counted; the largest folder runs fewer times.
+// Runs per size, the first a warm-up that is not counted. `loads`: how many loads of the
+// folder the app makes in all before its memory is read; `checkRuns`: timed runs of the check.
 const SIZES = [
-  { languages: 12, keys: 1000, runs: 6, targets: { load: 100 } },
-  { languages: 40, keys: 10000, runs: 6, targets: { load: 500, peakMB: 400, ratio: 50 } },
-  { languages: 10, keys: 100000, runs: 4, targets: { load: 3000, answers: true } },
+  { name: 'real', languages: 36, keys: 760, copyOf: REAL_DRIFT, runs: 6, targets: { load: 150 } },
+  { languages: 12, keys: 1000, runs: 6, targets: { load: 60 } },
+  { languages: 40, keys: 10000, runs: 11, loads: 20, checkRuns: 10, targets: { load: 300, memoryMB: 250, checkMs: 150 } },
+  { languages: 10, keys: 100000, runs: 4, targets: { load: 1500, stallMs: 100 } },
 ];
 // How much text the plain test searches at most (a search reads up to its whole file);
 // beyond it, it times a sample of the keys.
 const PLAIN_BYTE_BUDGET = 4e9;
+const OLD_RUNS = 3;
 const LOAD_TIMEOUT_MS = 240000;
-// Loads of the same folder again in the last app of each size.
+// Loads of the same folder again in the app of each size, unless `loads` says otherwise.
 const AGAIN = 3;
 // A warm-up slower than this is followed by one measured run only, so the benchmark ends.
 const SLOW_LOAD_MS = 30000;
+// How long the app is left alone after its last load before its memory is read.
+const SETTLE_MS = 2000;
+
+// The one-minute load average: how many processes wanted a processor, on average.
+const loadAverage = () => loadavg()[0].toFixed(1);
+
+const folderName = (size) => sizeLabel(size).replace(/[ ,]/g, '');
 
 function options(argv) {
   const chosen = { sizes: SIZES, runs: null };
   for (let i = 0; i < argv.length; i++) {
     if (argv[i] === '--runs') chosen.runs = Number(argv[++i]);
     else if (argv[i] === '--sizes') {
-      const wanted = argv[++i].split(',').map((s) => s.replace(/,/g, ''));
-      chosen.sizes = wanted.map((text) => {
+      chosen.sizes = argv[++i].split(',').map((text) => {
+        if (text === 'real') return SIZES[0];
         const [languages, keys] = text.split('x').map(Number);
-        return SIZES.find((s) => s.languages === languages && s.keys === keys)
-          ?? { languages, keys, runs: 4, targets: {} };
+        return SIZES.find((s) => !s.name && s.languages === languages && s.keys === keys) ?? { languages, keys, runs: 4, targets: {} };
       });
     } else throw new Error(`unknown argument ${argv[i]}`);
   }
@@ -53,8 +68,12 @@ function options(argv) {
 
 const log = (text) => process.stderr.write(`${text}\n`);
 
-function generate(folder, { languages, keys }) {
-  const result = spawnSync(process.execPath, [join(here, 'gen-fixture.mjs'), folder, String(languages), String(keys)], {
+function makeFolder(folder, size) {
+  if (size.copyOf) {
+    cpSync(size.copyOf, folder, { recursive: true });
+    return;
+  }
+  const result = spawnSync(process.execPath, [join(here, 'gen-fixture.mjs'), folder, String(size.languages), String(size.keys)], {
     encoding: 'utf8',
   });
   if (result.status !== 0) throw new Error(`gen-fixture.mjs failed: ${result.stderr}`);
@@ -102,17 +121,18 @@ async function measureLoad(app, folder, size, { type }) {
 function describe(figures) {
   const { memory } = figures;
   return Object.keys(MEASURES).map((k) => `${k} ${ms(figures[k])}`).join(', ') +
-    `; seen ${ms(figures.seenLoad)}; page stall ${ms(figures.maxGap)}; main threads stalled: ` +
+    `; seen ${ms(figures.seenLoad)}; ${figures.cells} cells; page stall ${ms(figures.maxGap)}; main threads stalled: ` +
     `app ${ms(memory.uiStallMs)}, web ${ms(memory.webStallMs)}; PSS ${memory.pssMB.toFixed(0)} MB ` +
     `(${memory.split}), RSS ${memory.rssMB.toFixed(0)} MB`;
 }
 
-// Medians of the figures of several loads, and the highest memory among them.
+// Medians of the figures of several loads, and the highest memory and cell count among them.
 function summary(loads) {
   const result = { runs: loads.length };
   for (const field of [...Object.keys(MEASURES), 'maxGap', 'seenLoad', 'uiStall', 'webStall']) {
     result[field] = median(loads.map((m) => m[field]));
   }
+  result.cells = Math.max(...loads.map((m) => m.cells));
   result.pssMB = Math.max(...loads.map((m) => m.memory.pssMB));
   result.rssMB = Math.max(...loads.map((m) => m.memory.rssMB));
   result.perRun = loads.map((m) => m.memory.pssMB);
@@ -131,17 +151,29 @@ async function showTiny(app, root) {
   await waitLoaded(app.driver, TINY.languages, LOAD_TIMEOUT_MS);
 }
 
+// The memory of the app and all its processes at rest.
+async function memoryAtRest(app) {
+  await sleep(SETTLE_MS);
+  const { pss, byProcess } = memoryOf(processTree(app.pid));
+  return { pssMB: pss / 1024, byProcess: [...byProcess.values()].map((kb) => kb / 1024) };
+}
+
+// The old path of the same folder, a few times in the same app after the new loads.
+async function oldPath(app, folder) {
+  const keys = englishKeys(folder);
+  const runs = [];
+  for (let i = 0; i < OLD_RUNS; i++) runs.push(await timeOldPath(app.driver, folder, keys, { byteBudget: PLAIN_BYTE_BUDGET }));
+  const field = (name) => median(runs.map((r) => r[name]));
+  return { ...runs[0], callMs: field('callMs'), parseMs: field('parseMs'), plainMs: field('plainMs'), total: field('total'), runs: runs.length };
+}
+
 // One app per size: a warm-up load (the first of the window), then measured loads each
 // after the tiny folder's table, then loads of the same folder again in place, as after
-// adding a translation; the plain test last.
+// adding a translation; the memory after them; the old path last.
 async function benchSize(size, { binary, display, root, runs }) {
   const label = sizeLabel(size);
-  const folder = join(root, 'fixtures', label.replace(/,/g, ''));
-  const app = await openApp({
-    binary,
-    env: appEnv(join(root, `app-${label}`), display),
-    logPath: join(LOGS, `${label.replace(/,/g, '')}.log`),
-  });
+  const folder = join(root, 'fixtures', folderName(size));
+  const app = await openApp({ binary, env: appEnv(join(root, `app-${folderName(size)}`), display), logPath: join(LOGS, `${folderName(size)}.log`) });
   try {
     await waitHome(app.driver);
     const started = Date.now();
@@ -161,87 +193,104 @@ async function benchSize(size, { binary, display, root, runs }) {
     const again = [];
     // Without a recorded load, a load in place cannot be told from the table before it.
     const timed = warmUp.load !== null;
-    for (let i = 0; timed && i < AGAIN; i++) {
+    const againCount = size.loads ? Math.max(0, size.loads - runs) : AGAIN;
+    for (let i = 0; timed && i < againCount; i++) {
       const figures = await measureLoad(app, folder, size, { type: false });
       again.push(figures);
-      log(`  ${label} again ${i + 1}/${AGAIN}: ${describe(figures)}`);
+      log(`  ${label} again ${i + 1}/${againCount}: ${describe(figures)}`);
     }
-    log(`  ${label}: timing the plain substring test`);
-    const plain = await timePlainTest(app.driver, folder, englishKeys(folder), { byteBudget: PLAIN_BYTE_BUDGET });
-    return {
-      size,
-      plain,
-      warmUp,
-      first: summary(measured),
-      peak: summary([warmUp, ...measured, ...again]),
-      again: again.length ? summary(again) : null,
-    };
+    const loads = 1 + measured.length + again.length;
+    const rest = size.loads ? { ...(await memoryAtRest(app)), loads } : null;
+    if (rest) log(`  ${label}: after ${loads} loads all processes hold ${rest.pssMB.toFixed(0)} MB (PSS)`);
+    log(`  ${label}: timing the old path (AddFolderHandler, English parse, plain test)`);
+    const old = await oldPath(app, folder);
+    log(`  ${label} old path: call ${ms(old.callMs)}, parse ${ms(old.parseMs)}, plain test ${ms(old.plainMs)}`);
+    return { size, old, warmUp, rest, first: summary(measured), peak: summary([warmUp, ...measured, ...again]), again: again.length ? summary(again) : null };
   } finally {
     await app.close();
   }
 }
 
-const stagesText = (figures) =>
-  ['host', 'transfer', 'parse', 'presence', 'draw'].map((k) => `${k} ${ms(figures[k])}`).join(', ');
+const TARGET_NOTE = (t) => [t.load && `${ms(t.load)}`, t.stallMs && `stall <= ${ms(t.stallMs)}`].filter(Boolean).join(', ') || '-';
 
-function report(results) {
+function report(results, checks, machine) {
   const notes = new Set();
-  const stages = (r) => [ms(r.host), ms(r.transfer), ms(r.parse), ms(r.presence), ms(r.draw)];
   const loadText = (r) => {
     if (r.load !== null || r.seenLoad === null) return ms(r.load);
     notes.add('~ load: the build records no keldrane:load; press to painted table as seen from the page');
     return `~${ms(r.seenLoad)}`;
   };
+  const plainText = (old) => {
+    if (!old.extrapolated) return ms(old.plainMs);
+    notes.add('~ plain test: timed on an evenly spread sample of the keys and scaled up to all of them');
+    return `~${ms(old.plainMs)}`;
+  };
 
-  const header = ['size (L x K)', 'load', 'host', 'transfer', 'parse', 'presence', 'draw', 'peak MB',
-    'plain test', 'plain/presence', 'page stall', 'window stall'];
+  const header = ['load, press to painted table', 'load', 'host', 'transfer', 'draw', 'cells', 'page stall', 'window stall',
+    'old: call', 'old: parse', 'old: plain test', 'old path', 'old / new', 'target'];
   const rows = results.map((r) => {
     if (r.error) {
       notes.add(`${sizeLabel(r.size)} failed: ${r.error}`);
       return [sizeLabel(r.size), 'failed', ...header.slice(2).map(() => '')];
     }
     const f = r.first;
-    let plain = ms(r.plain.ms);
-    if (r.plain.extrapolated) {
-      plain = `~${plain}`;
-      notes.add('~ plain test: timed on an evenly spread sample of the keys and scaled up to all of them');
-    }
-    const ratio = f.presence ? `${(r.plain.ms / f.presence).toFixed(0)}x` : 'n/a';
-    return [sizeLabel(r.size), loadText(f), ...stages(f), r.peak.pssMB.toFixed(0), plain, ratio,
-      ms(f.maxGap), ms(f.uiStall)];
+    const load = f.load ?? f.seenLoad;
+    const ratio = load ? `${(r.old.total / load).toFixed(1)}x` : 'n/a';
+    return [sizeLabel(r.size), loadText(f), ms(f.host), ms(f.transfer), ms(f.draw), String(f.cells), ms(f.maxGap), ms(f.uiStall),
+      ms(r.old.callMs), ms(r.old.parseMs), plainText(r.old), ms(r.old.total), ratio, TARGET_NOTE(r.size.targets)];
   });
 
-  const againHeader = ['size (L x K)', 'load', 'host', 'transfer', 'parse', 'presence', 'draw', 'peak MB',
-    'page stall', 'window stall'];
-  const againRows = results.filter((r) => !r.error).map((r) => {
+  const otherHeader = ['measure', 'figure', 'target'];
+  const otherRows = [];
+  for (const r of results.filter((result) => !result.error && result.rest)) {
+    otherRows.push([`memory of all processes after ${r.rest.loads} loads of ${sizeLabel(r.size)}`,
+      `${r.rest.pssMB.toFixed(0)} MB (at most ${r.peak.pssMB.toFixed(0)} MB during the loads)`,
+      r.size.targets.memoryMB ? `${r.size.targets.memoryMB} MB` : '-']);
+  }
+  for (const c of checks) {
+    otherRows.push([`keldrane check on ${sizeLabel(c.size)}, whole process`,
+      c.error ? `failed: ${c.error}` : `${ms(median(c.times))} (${ms(Math.min(...c.times))}-${ms(Math.max(...c.times))}, ${c.times.length} runs; ` +
+        `processor time ${ms(median(c.cpuTimes))})`,
+      c.size.targets.checkMs ? ms(c.size.targets.checkMs) : '-']);
+  }
+
+  const againHeader = ['size (L x K)', 'load', 'host', 'transfer', 'draw', 'peak MB', 'page stall', 'window stall'];
+  const againRows = results.filter((r) => !r.error && r.again).map((r) => {
     const a = r.again;
-    if (!a) return [sizeLabel(r.size), 'n/a', ...againHeader.slice(2).map(() => 'n/a')];
-    return [sizeLabel(r.size), ms(a.load), ...stages(a), a.pssMB.toFixed(0), ms(a.maxGap), ms(a.uiStall)];
+    return [`${sizeLabel(r.size)} (${a.runs})`, ms(a.load), ms(a.host), ms(a.transfer), ms(a.draw), a.pssMB.toFixed(0), ms(a.maxGap), ms(a.uiStall)];
   });
 
-  const lines = ['', 'Loading a folder (medians of the measured runs):', '', formatTable(header, rows), ''];
+  const lines = ['', `Machine: ${machine.cores} cores; load average ${machine.before} at the start, ${machine.after} at the end ` +
+    '(other work on the machine makes every figure higher).'];
+  lines.push('', 'Loading a folder (medians of the measured runs), beside the old path of this run:', '', formatTable(header, rows), '');
   lines.push('One app per size. Its first load is a warm-up; each measured load follows a small');
-  lines.push("folder's table, so it draws its table anew. peak MB: the highest sum of proportional set");
-  lines.push('sizes (PSS) of the app and its web and network processes, sampled every 20 ms during every');
-  lines.push('load of the size. page stall: the longest gap of a 16 ms ticker in the page between the');
-  lines.push('press and the painted table. window stall: the longest stretch of 20 ms samples in which');
-  lines.push("the app's main thread (the window's) was busy or blocked instead of waiting for input.");
-  lines.push("plain test: one substring search per key per file, in the page's engine. n/a: the build");
-  lines.push('records no such measure.');
+  lines.push("folder's table, so it draws its table anew. host / transfer: the host's time for");
+  lines.push('ReadKeyTableHandler and the rest of the call until the page holds the decoded answer; draw: from');
+  lines.push('then to the painted table. cells: the most table cells in the document after a load. page stall:');
+  lines.push('the longest gap of a 16 ms ticker in the page between the press and the painted table. window stall:');
+  lines.push("the longest stretch of 20 ms samples in which the app's main thread (the window's) was busy or blocked");
+  lines.push('instead of waiting for input. Old path, in the same app after the new loads (medians of');
+  lines.push(`${OLD_RUNS}): AddFolderHandler carrying every file's text into the page (call to decoded answer), the`);
+  lines.push("English text parsed with the page's JSON5 library, and one substring search per key per file; it");
+  lines.push('leaves out the old drawing, so the old load took longer still. n/a: the build records no such measure.');
   for (const note of notes) lines.push(note);
-  lines.push('', `The same folder loaded again in place, ${AGAIN} times (as after adding a translation):`, '');
-  lines.push(formatTable(againHeader, againRows));
+  if (otherRows.length) lines.push('', formatTable(otherHeader, otherRows));
+  if (againRows.length) {
+    lines.push('', 'The same folder loaded again in place (as after adding a translation), medians (runs):', '');
+    lines.push(formatTable(againHeader, againRows));
+  }
   lines.push('', 'Details:');
   for (const r of results.filter((result) => !result.error)) {
-    const p = r.plain;
-    lines.push(`  ${sizeLabel(r.size)}: the window's first load took ${ms(r.warmUp.load ?? r.warmUp.seenLoad)} ` +
-      `(${stagesText(r.warmUp)}); ${r.first.runs} measured run${r.first.runs === 1 ? '' : 's'}; peak PSS per load ` +
-      `${r.peak.perRun.map((v) => v.toFixed(0)).join(', ')} MB; peak RSS sum ${r.peak.rssMB.toFixed(0)} MB ` +
-      `(${r.peak.processes.join(', ')}); web process main thread stalled at most ${ms(r.first.webStall)}; ` +
-      `a bare AddFolderHandler call (host read and transfer) took ${ms(p.callMs)}; ` +
-      'plain test: ' +
-      (p.extrapolated ? `${p.sampled} of ${p.keys} keys x ${p.files} files took ${ms(p.measuredMs)}` :
-        `${p.keys} keys x ${p.files} files`));
+    const o = r.old;
+    lines.push(`  ${sizeLabel(r.size)}: the window's first load took ${ms(r.warmUp.load ?? r.warmUp.seenLoad)}; ` +
+      `${r.first.runs} measured run${r.first.runs === 1 ? '' : 's'}; peak PSS per load ${r.peak.perRun.map((v) => v.toFixed(0)).join(', ')} MB; ` +
+      `peak RSS sum ${r.peak.rssMB.toFixed(0)} MB (${r.peak.processes.join(', ')}); web process main thread stalled at most ` +
+      `${ms(r.first.webStall)}; old plain test: ` +
+      (o.extrapolated ? `${o.sampled} of ${o.keys} keys x ${o.files} files took ${ms(o.measuredPlainMs)}` : `${o.keys} keys x ${o.files} files`));
+  }
+  for (const c of checks.filter((check) => !check.error)) {
+    lines.push(`  keldrane check on ${sizeLabel(c.size)}: exit ${c.status}, ${c.lines} lines of report; runs ${c.times.map(ms).join(', ')}; ` +
+      `processor time (user and system) ${c.cpuTimes.map(ms).join(', ')}`);
   }
   lines.push('', 'Targets:');
   for (const r of results) {
@@ -251,20 +300,17 @@ function report(results) {
     }
     const t = r.size.targets;
     const f = r.first;
-    const checks = [];
-    if (t.load) checks.push(verdict('load', f.load ?? f.seenLoad, t.load, { show: ms }));
-    if (t.peakMB) {
-      checks.push(`${verdict('peak', r.peak.pssMB, t.peakMB, { show: (v) => `${v.toFixed(0)} MB` })} over ` +
-        `${r.peak.runs} loads (the window's first load alone: ${r.warmUp.memory.pssMB.toFixed(0)} MB)`);
+    const verdicts = [];
+    if (t.load) verdicts.push(verdict('load', f.load ?? f.seenLoad, t.load, { show: ms }));
+    if (t.stallMs) verdicts.push(verdict('page stall', f.maxGap, t.stallMs, { show: ms }));
+    if (t.memoryMB && r.rest) {
+      verdicts.push(verdict(`memory after ${r.rest.loads} loads`, r.rest.pssMB, t.memoryMB, { show: (v) => `${v.toFixed(0)} MB` }));
     }
-    if (t.ratio) {
-      const ratio = f.presence ? r.plain.ms / f.presence : null;
-      checks.push(verdict('plain/presence', ratio, t.ratio, { atLeast: true, show: (v) => `${v.toFixed(0)}x` }));
-    }
-    if (t.answers) {
-      checks.push(`answering input: page stalled at most ${ms(f.maxGap)}, window stalled at most ${ms(f.uiStall)}`);
-    }
-    if (checks.length) lines.push(`  ${sizeLabel(r.size)}: ${checks.join('; ')}`);
+    if (verdicts.length) lines.push(`  ${sizeLabel(r.size)}: ${verdicts.join('; ')}`);
+  }
+  for (const c of checks) {
+    const figure = c.error ? null : median(c.times);
+    lines.push(`  keldrane check on ${sizeLabel(c.size)}: ${verdict('whole process', figure, c.size.targets.checkMs, { show: ms })}`);
   }
   return lines.join('\n');
 }
@@ -275,12 +321,13 @@ async function main() {
   if (!existsSync(binary)) throw new Error(`no app binary at ${binary} (build it, or set KELDRANE_BINARY)`);
   mkdirSync(LOGS, { recursive: true });
   const root = mkdtempSync(join(tmpdir(), 'keldrane-bench-'));
+  const loadBefore = loadAverage();
   let xvfb = null;
   try {
-    generate(join(root, 'fixtures', 'tiny'), TINY);
+    makeFolder(join(root, 'fixtures', 'tiny'), TINY);
     for (const size of sizes) {
-      log(`generating ${sizeLabel(size)}`);
-      generate(join(root, 'fixtures', sizeLabel(size).replace(/,/g, '')), size);
+      log(`${size.copyOf ? 'copying' : 'generating'} ${sizeLabel(size)}`);
+      makeFolder(join(root, 'fixtures', folderName(size)), size);
     }
     xvfb = await startXvfb({ logPath: join(LOGS, 'xvfb.log') });
     const results = [];
@@ -294,7 +341,20 @@ async function main() {
         process.exitCode = 1;
       }
     }
-    console.log(report(results));
+    await xvfb.stop();
+    xvfb = null;
+    const checks = [];
+    for (const size of sizes.filter((s) => s.checkRuns)) {
+      log(`timing keldrane check on ${sizeLabel(size)} (${size.checkRuns} runs)`);
+      try {
+        checks.push({ size, ...timeCheck(realpathSync(binary), join(root, 'fixtures', folderName(size)), size.checkRuns) });
+      } catch (error) {
+        log(`  keldrane check failed: ${error.message}`);
+        checks.push({ size, error: error.message });
+        process.exitCode = 1;
+      }
+    }
+    console.log(report(results, checks, { cores: cpus().length, before: loadBefore, after: loadAverage() }));
   } finally {
     if (xvfb) await xvfb.stop();
     rmSync(root, { recursive: true, force: true });

@@ -4,10 +4,8 @@ import { By, Key, until } from 'selenium-webdriver';
 
 export const MEASURES = {
   load: 'keldrane:load',
-  host: 'keldrane:host AddFolderHandler',
-  transfer: 'keldrane:transfer AddFolderHandler',
-  parse: 'keldrane:parse',
-  presence: 'keldrane:presence',
+  host: 'keldrane:host ReadKeyTableHandler',
+  transfer: 'keldrane:transfer ReadKeyTableHandler',
   draw: 'keldrane:draw',
 };
 
@@ -57,8 +55,8 @@ export async function press(driver) {
 }
 
 // Waits for a new `keldrane:load` measure. Without one (a build that does not record it),
-// and when no table showed before the press, waits for a table with one column per file and
-// notes the frame after it.
+// and when no table showed before the press, waits for a table of one column per file (and
+// two for the row numbers and keys) and notes the frame after it.
 export async function waitLoaded(driver, columns, timeoutMs, { tableMayShow = true } = {}) {
   const outcome = await driver.executeAsyncScript(
     (loadName, headerCount, timeout, watchTable, done) => {
@@ -69,8 +67,8 @@ export async function waitLoaded(driver, columns, timeoutMs, { tableMayShow = tr
         if (performance.getEntriesByName(loadName, 'measure').length > 0) return done({ ok: true });
         const alert = document.querySelector('.alert-error');
         if (alert) return done({ ok: false, reason: `the page says: ${alert.textContent}` });
-        const header = document.querySelector('table thead tr');
-        if (watchTable && !seenTable && header && header.children.length === headerCount) {
+        const table = document.querySelector('[role="table"]');
+        if (watchTable && !seenTable && table && Number(table.getAttribute('aria-colcount')) === headerCount) {
           seenTable = true;
           requestAnimationFrame(() => requestAnimationFrame(() => {
             bench.paintedAt = performance.now();
@@ -92,7 +90,8 @@ export async function waitLoaded(driver, columns, timeoutMs, { tableMayShow = tr
 }
 
 // The latest duration of each measure (null where the build records none), the page's
-// longest stall, and the press-to-painted time seen from outside for builds without the load.
+// longest stall, the press-to-painted time seen from outside for builds without the load, and
+// how many cells of the table the document holds.
 export async function collect(driver) {
   return driver.executeScript((names) => {
     const bench = window.__bench;
@@ -104,6 +103,9 @@ export async function collect(driver) {
       result[field] = entries.length > 0 ? entries[entries.length - 1].duration : null;
     }
     result.maxGap = Math.max(bench.maxGap, now - bench.last);
+    result.cells = document.querySelectorAll(
+      '[role="table"] [role="cell"], [role="table"] [role="rowheader"], [role="table"] [role="columnheader"]',
+    ).length;
     result.seenLoad = bench.pressedAt !== null && bench.paintedAt !== null ? bench.paintedAt - bench.pressedAt : null;
     return result;
   }, MEASURES);

@@ -8,7 +8,7 @@ export function median(values) {
 }
 
 const thousands = (n) => n.toLocaleString('en-US');
-export const sizeLabel = ({ languages, keys }) => `${languages}x${thousands(keys)}`;
+export const sizeLabel = ({ name, languages, keys }) => `${name ? `${name} ` : ''}${languages} x ${thousands(keys)}`;
 
 export function ms(value) {
   if (value === null || value === undefined) return 'n/a';
