@@ -10,7 +10,7 @@ const TableFilterBar = forwardRef(function TableFilterBar({ table, filter, shown
   };
 
   return (
-    <div className="table-filter mt-5">
+    <div className="table-filter">
       <label className="table-filter-field">
         <span>Search keys</span>
         <input
