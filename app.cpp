@@ -1,11 +1,15 @@
 #include "app.hpp"
 
+#include <iostream>
+
 #include <nlohmann/json.hpp>
 
 #include "components/dialog.hpp"
 #include "functions/configuration.hpp"
 #include "functions/folder.hpp"
+#include "functions/folder_path.hpp"
 #include "functions/key_table.hpp"
+#include "functions/recent_folders.hpp"
 #include "ui/configuration.hpp"
 #include "ui/edit.hpp"
 #include "ui/many_translations.hpp"
@@ -34,8 +38,46 @@ types::Result<std::vector<types::Lang>> App::AddFolderHandler(const std::string&
   return functions::OpenFolder(path);
 }
 
-types::Result<types::KeyTable> App::ReadKeyTableHandler(const std::string& folder) const {
-  return functions::ReadKeyTable(folder);
+types::Result<App::FolderTable> App::ReadKeyTableHandler(const std::string& typed) {
+  auto folder = functions::FolderPath(typed);
+  if (!folder) return std::unexpected(folder.error());
+  auto table = functions::ReadKeyTable(*folder);
+  if (!table) return std::unexpected(table.error());
+  RememberFolder(*folder);
+  return FolderTable{std::move(*folder), std::move(*table)};
+}
+
+void App::RememberFolder(const std::string& folder) {
+  auto file = functions::RecentFoldersFile();
+  if (!file) return;  // no home: nowhere to remember anything
+  std::lock_guard lock(recent_mutex_);
+  const auto folders = functions::WithRecentFolder(functions::ReadRecentFolders(*file), folder);
+  // The load itself succeeded; a list that cannot be kept is only worth a line.
+  if (auto written = functions::WriteRecentFolders(*file, folders); !written) {
+    std::cerr << "Error remembering the folder: " << written.error().text << "\n";
+  }
+}
+
+std::vector<std::string> App::RecentFoldersHandler() const {
+  auto file = functions::RecentFoldersFile();
+  if (!file) return {};
+  return functions::ReadRecentFolders(*file);
+}
+
+std::vector<std::string> App::ForgetFolderHandler(const std::string& folder) {
+  auto file = functions::RecentFoldersFile();
+  if (!file) return {};
+  // The list holds folders in the form loads give them; one typed otherwise means the same.
+  const auto meant = functions::FolderPath(folder);
+  std::lock_guard lock(recent_mutex_);
+  auto folders = functions::ReadRecentFolders(*file);
+  auto kept = functions::WithoutFolder(folders, meant ? *meant : folder);
+  if (kept == folders) return folders;
+  if (auto written = functions::WriteRecentFolders(*file, kept); !written) {
+    std::cerr << "Error forgetting the folder: " << written.error().text << "\n";
+    return folders;
+  }
+  return kept;
 }
 
 bool App::Confirm(const std::string& message, std::string& refusal) const {
@@ -142,8 +184,12 @@ shell::BoundObject App::Bind() {
                [this](const Args& a) -> Answer {
                  auto table = ReadKeyTableHandler(a[0]);
                  if (!table) return std::unexpected(table.error().text);
-                 return types::ToJsonText(*table);
+                 return types::ToJsonText(table->table, table->folder);
                }},
+              {"RecentFoldersHandler", 0,
+               [this, json_text](const Args&) -> Answer { return json_text(RecentFoldersHandler()); }},
+              {"ForgetFolderHandler", 1,
+               [this, json_text](const Args& a) -> Answer { return json_text(ForgetFolderHandler(a[0])); }},
               {"AddTranslationHandler", 3,
                [this, text](const Args& a) { return text(AddTranslationHandler(a[0], a[1], a[2])); }},
               {"AddSingleTranslationHandler", 3,

@@ -23,8 +23,18 @@ class App {
   void startup(shell::Context* context);
 
   types::Result<std::vector<types::Lang>> AddFolderHandler(const std::string& path) const;
-  // The folder's keys against its files, as the page draws its table.
-  types::Result<types::KeyTable> ReadKeyTableHandler(const std::string& folder) const;
+  // The folder's keys against its files, as the page draws its table. The typed path is read
+  // as functions::FolderPath means it, and the table names the folder so read, so that the
+  // page writes to exactly that one; a folder that loads is remembered among the recent ones.
+  struct FolderTable {
+    std::string folder;
+    types::KeyTable table;
+  };
+  types::Result<FolderTable> ReadKeyTableHandler(const std::string& typed);
+  // The folders that loaded lately, most recent first; none when they cannot be read.
+  std::vector<std::string> RecentFoldersHandler() const;
+  // Takes a folder off that list; answers the list as it now stands.
+  std::vector<std::string> ForgetFolderHandler(const std::string& folder);
   std::string AddTranslationHandler(const std::string& cells, const std::string& folder, const std::string& key);
   std::string AddSingleTranslationHandler(const std::string& value, const std::string& path, const std::string& key);
   // The file's value for the key as the edit box takes it: {"value"} or {"text","reason"}.
@@ -53,6 +63,10 @@ class App {
   template <typename Write>
   std::string ConfirmedWrite(const std::string& message, std::optional<std::string> refusal, Write write);
   void Remember(const std::optional<functions::FileChanges>& changes);
+  void RememberFolder(const std::string& folder);
+
+  // Loads run on tasks of their own: each change of the recent list reads and writes it whole.
+  std::mutex recent_mutex_;
 
   // What the last successful write changed, for UndoHandler. Calls run on tasks of their own.
   std::mutex journal_mutex_;

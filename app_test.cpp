@@ -50,17 +50,22 @@ class AppTest : public ::testing::Test {
     fs::create_directories(folder_);
     old_home_ = std::getenv("HOME") ? std::getenv("HOME") : "";
     setenv("HOME", home_.c_str(), 1);
+    // Recent folders go below the test's home, never into the real state folder.
+    if (const char* state = std::getenv("XDG_STATE_HOME")) old_state_ = state;
+    unsetenv("XDG_STATE_HOME");
     scripted = &dialog_;
     std::ofstream(folder_ / "de_DE.js") << "export default {\n  title:'Titel',\n}\n";
   }
   void TearDown() override {
     scripted = nullptr;
     setenv("HOME", old_home_.c_str(), 1);
+    if (old_state_) setenv("XDG_STATE_HOME", old_state_->c_str(), 1);
     fs::remove_all(root_);
   }
 
   fs::path root_, home_, folder_;
   std::string old_home_;
+  std::optional<std::string> old_state_;
   ScriptedDialog dialog_;
   shell::Context context_;
 };
@@ -194,7 +199,8 @@ TEST_F(AppTest, BoundMethodsAnswerJsonAndRejectAFailedLoad) {
       {"AddFolderHandler", 1},        {"ReadKeyTableHandler", 1},        {"AddTranslationHandler", 3},
       {"AddSingleTranslationHandler", 3}, {"ReadTranslationHandler", 2}, {"EditTranslationHandler", 3},
       {"PreviewTranslationsHandler", 2},  {"AddTranslationsHandler", 2}, {"UndoHandler", 0},
-      {"AddConfigurationHandler", 1}, {"DowloadConfigHandler", 0},
+      {"AddConfigurationHandler", 1}, {"DowloadConfigHandler", 0}, {"RecentFoldersHandler", 0},
+      {"ForgetFolderHandler", 1},
   };
   ASSERT_EQ(bound.methods.size(), std::size(arities));
   for (const auto& [name, arity] : arities) EXPECT_EQ(Find(bound, name).arity, arity) << name;
@@ -236,7 +242,8 @@ TEST_F(AppTest, KeyTableAnswersRowsAndEachFilesGapsOrRejects) {
   auto table = method.call({folder_.string()});
   ASSERT_TRUE(table) << table.error();
   EXPECT_EQ(*table,
-            R"({"keys":["subtitle","title","n"],"texts":["Subtitle","Title","{\"a\":1}"],"files":[)"
+            R"({"folder":)" + nlohmann::json(folder_.string()).dump() +
+            R"(,"keys":["subtitle","title","n"],"texts":["Subtitle","Title","{\"a\":1}"],"files":[)"
             R"({"name":"de_DE.js","read":"object","missing":[0,2]},)"
             R"({"name":"en_US.js","read":"object","missing":[]},)"
             R"({"name":"notes.js","read":"text","reason":"line 3, column 2: invalid character ';'","missing":[0,2]}]})");
@@ -252,6 +259,50 @@ TEST_F(AppTest, KeyTableAnswersRowsAndEachFilesGapsOrRejects) {
   EXPECT_EQ(failed.error(), "open " + missing + ": no such file or directory");
   ASSERT_FALSE(no_english);
   EXPECT_EQ(no_english.error(), "the folder holds no en_US.js");
+}
+
+TEST_F(AppTest, FoldersThatLoadAreRememberedAcrossStartsNewestFirst) {
+  const fs::path locales = home_ / "web" / "locales", admin = home_ / "admin";
+  for (const auto& folder : {locales, admin}) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "en_US.js") << "export default {\n  title:'Title',\n}\n";
+  }
+  const auto state = home_ / ".local/state/keldrane/recent.json";
+  {
+    auto app = NewApp();
+    app->startup(&context_);
+    const auto bound = app->Bind();
+    EXPECT_EQ(Find(bound, "RecentFoldersHandler").call({}), "[]");  // no file yet
+
+    // "~/" and a trailing "/" name the same folder as its plain path, in the answer too.
+    auto table = Find(bound, "ReadKeyTableHandler").call({"~/web/locales/"});
+    ASSERT_TRUE(table) << table.error();
+    EXPECT_EQ(nlohmann::json::parse(*table)["folder"], locales.string());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Find(bound, "ReadKeyTableHandler").call({(home_ / "nowhere").string()}));  // not remembered
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(Find(bound, "ReadKeyTableHandler").call({admin.string()}));
+    ASSERT_TRUE(Find(bound, "ReadKeyTableHandler").call({locales.string() + "/"}));
+    EXPECT_EQ(Find(bound, "RecentFoldersHandler").call({}),
+              nlohmann::json({locales.string(), admin.string()}).dump());
+  }
+  {
+    // A new start reads the same list; removing one keeps the rest in order.
+    auto app = NewApp();
+    const auto bound = app->Bind();
+    EXPECT_EQ(app->RecentFoldersHandler(), (std::vector<std::string>{locales.string(), admin.string()}));
+    EXPECT_EQ(Find(bound, "ForgetFolderHandler").call({"~/web/locales/"}), nlohmann::json({admin.string()}).dump());
+    EXPECT_EQ(Find(bound, "ForgetFolderHandler").call({"/never/listed"}), nlohmann::json({admin.string()}).dump());
+    EXPECT_EQ(Slurp(state), "{\"folders\":[" + nlohmann::json(admin.string()).dump() + "]}\n");
+  }
+  {
+    // A damaged file is an empty list, and the next load starts the list afresh.
+    std::ofstream(state, std::ios::trunc) << "{\"folders\":[";
+    auto app = NewApp();
+    EXPECT_TRUE(app->RecentFoldersHandler().empty());
+    ASSERT_TRUE(app->ReadKeyTableHandler(locales.string()));
+    EXPECT_EQ(app->RecentFoldersHandler(), std::vector<std::string>{locales.string()});
+  }
 }
 
 TEST_F(AppTest, ManyKeysArePreviewedThenWrittenAfterOneQuestion) {

@@ -17,14 +17,20 @@ void AppendIndex(std::string& out, std::size_t index) {
 
 std::string_view ReadName(FileRead read) { return read == FileRead::kObject ? "object" : "text"; }
 
-std::string ToJsonText(const KeyTable& table) {
-  std::size_t size = 64;
+std::string ToJsonText(const KeyTable& table, std::string_view folder) {
+  std::size_t size = 64 + folder.size();
   for (const KeyRow& row : table.rows) size += row.key.size() + row.text.size() + 6;
   for (const FileColumn& file : table.files) size += file.name.size() + file.reason.size() + 64 + 7 * file.missing.size();
   std::string out;
   out.reserve(size + size / 32);
 
-  out.append("{\"keys\":[");
+  out.push_back('{');
+  if (!folder.empty()) {
+    out.append("\"folder\":");
+    AppendJsonString(out, folder);
+    out.push_back(',');
+  }
+  out.append("\"keys\":[");
   for (std::size_t i = 0; i < table.rows.size(); ++i) {
     if (i != 0) out.push_back(',');
     AppendDecodedJsonString(out, table.rows[i].key);

@@ -31,11 +31,11 @@ struct KeyTable {
 
 std::string_view ReadName(FileRead read);  // "object" or "text"
 
-// The page's form as compact JSON text:
-//   {"keys":[...],"texts":[...],"files":[{"name","read","reason" (text only),"missing":[0,5]}]}
+// The page's form as compact JSON text, "folder" only when given (the folder it was read from):
+//   {"folder":"/web/locales","keys":[...],"texts":[...],"files":[{"name","read","reason" (text only),"missing":[0,5]}]}
 // Names go out as bytes made valid UTF-8; keys and texts, which the reader decoded, keep a
 // lone surrogate as its escape. Written directly: at 10,000 rows a JSON tree would cost
 // several times the writing.
-std::string ToJsonText(const KeyTable& table);
+std::string ToJsonText(const KeyTable& table, std::string_view folder = {});
 
 }  // namespace types

@@ -22,4 +22,9 @@ TEST(KeyTableJsonTest, EmptyTable) {
   EXPECT_EQ(types::ToJsonText(types::KeyTable{}), R"({"keys":[],"texts":[],"files":[]})");
 }
 
+TEST(KeyTableJsonTest, FolderGoesFirstWhenKnown) {
+  EXPECT_EQ(types::ToJsonText(types::KeyTable{}, "/web/\"quoted\" locales"),
+            R"({"folder":"/web/\"quoted\" locales","keys":[],"texts":[],"files":[]})");
+}
+
 }  // namespace

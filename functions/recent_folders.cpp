@@ -1,0 +1,107 @@
+#include "functions/recent_folders.hpp"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+#include "functions/atomic_write.hpp"
+#include "functions/home.hpp"
+#include "functions/read_all.hpp"
+#include "types/bounded_json.hpp"
+#include "types/json_string.hpp"
+#include "types/utf8.hpp"
+
+namespace functions {
+namespace {
+
+// Ten paths of the longest kind, escaped, fit many times over; anything larger is not ours.
+constexpr std::size_t kMaxRecentFileBytes = std::size_t{1} << 20;
+// {"folders":[...]}: an object holding a list.
+constexpr std::size_t kRecentFileDepth = 2;
+
+bool IsUtf8(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t length = types::Utf8SequenceLength(bytes, at);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
+// Each missing folder on the way to `file`, made private: where a user's folders have been
+// is nobody else's business.
+types::Result<> MakeParentFolders(const std::string& file) {
+  for (std::size_t slash = file.find('/', 1); slash != std::string::npos; slash = file.find('/', slash + 1)) {
+    const std::string folder = file.substr(0, slash);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+      return std::unexpected(types::Error::System("mkdir", folder, errno));
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+types::Result<std::string> RecentFoldersFile() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') return JoinPath(state, "keldrane/recent.json");
+  auto home = HomeDir();
+  if (!home) return std::unexpected(home.error());
+  return JoinPath(*home, ".local/state/keldrane/recent.json");
+}
+
+std::vector<std::string> WithRecentFolder(std::vector<std::string> folders, const std::string& folder) {
+  folders = WithoutFolder(std::move(folders), folder);
+  folders.insert(folders.begin(), folder);
+  if (folders.size() > kRecentFoldersKept) folders.resize(kRecentFoldersKept);
+  return folders;
+}
+
+std::vector<std::string> WithoutFolder(std::vector<std::string> folders, const std::string& folder) {
+  std::erase(folders, folder);
+  return folders;
+}
+
+std::string RecentFoldersText(const std::vector<std::string>& folders) {
+  std::string text = "{\"folders\":[";
+  bool first = true;
+  for (const std::string& folder : folders) {
+    if (!IsUtf8(folder)) continue;
+    if (!first) text.push_back(',');
+    first = false;
+    types::AppendJsonString(text, folder);
+  }
+  text.append("]}\n");
+  return text;
+}
+
+std::vector<std::string> ParseRecentFolders(std::string_view text) {
+  const auto parsed = types::ParseBoundedJson(text, kRecentFileDepth);
+  if (parsed.too_deep || !parsed.value.is_object()) return {};
+  const auto listed = parsed.value.find("folders");
+  if (listed == parsed.value.end() || !listed->is_array()) return {};
+  std::vector<std::string> folders;
+  for (const auto& entry : *listed) {
+    if (folders.size() == kRecentFoldersKept) break;
+    if (!entry.is_string()) continue;
+    const auto& folder = entry.get_ref<const std::string&>();
+    if (!folder.starts_with('/') || std::ranges::find(folders, folder) != folders.end()) continue;
+    folders.push_back(folder);
+  }
+  return folders;
+}
+
+std::vector<std::string> ReadRecentFolders(const std::string& file) {
+  auto text = ReadRegularFile(file, kMaxRecentFileBytes);
+  if (!text) return {};
+  return ParseRecentFolders(*text);
+}
+
+types::Result<> WriteRecentFolders(const std::string& file, const std::vector<std::string>& folders) {
+  if (auto made = MakeParentFolders(file); !made) return made;
+  return WriteFileAtomically(file, RecentFoldersText(folders), 0600);
+}
+
+}  // namespace functions

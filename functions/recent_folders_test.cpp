@@ -1,0 +1,118 @@
+#include "functions/recent_folders.hpp"
+
+#include <gtest/gtest.h>
+
+#include "functions/test_support.hpp"
+
+namespace {
+
+using Folders = std::vector<std::string>;
+using testsupport::TempDir;
+
+Folders Numbered(int from, int to) {
+  Folders folders;
+  for (int i = from; i <= to; ++i) folders.push_back("/f" + std::to_string(i));
+  return folders;
+}
+
+TEST(RecentFoldersTest, NewestFirstWithoutDuplicatesAndTenAtMost) {
+  Folders folders;
+  folders = functions::WithRecentFolder(folders, "/a");
+  folders = functions::WithRecentFolder(folders, "/b");
+  EXPECT_EQ(folders, (Folders{"/b", "/a"}));
+  // A folder loaded again moves to the front instead of appearing twice.
+  folders = functions::WithRecentFolder(folders, "/a");
+  EXPECT_EQ(folders, (Folders{"/a", "/b"}));
+
+  // The eleventh folder pushes out the one loaded longest ago.
+  folders = Numbered(1, 10);
+  folders = functions::WithRecentFolder(folders, "/new");
+  Folders expected = Numbered(1, 9);
+  expected.insert(expected.begin(), "/new");
+  EXPECT_EQ(folders, expected);
+  // One already listed is moved, so nothing is pushed out.
+  EXPECT_EQ(functions::WithRecentFolder(Numbered(1, 10), "/f10"),
+            (Folders{"/f10", "/f1", "/f2", "/f3", "/f4", "/f5", "/f6", "/f7", "/f8", "/f9"}));
+}
+
+TEST(RecentFoldersTest, RemovingTakesOutOnlyThatFolder) {
+  EXPECT_EQ(functions::WithoutFolder({"/a", "/b", "/c"}, "/b"), (Folders{"/a", "/c"}));
+  EXPECT_EQ(functions::WithoutFolder({"/a", "/b"}, "/nowhere"), (Folders{"/a", "/b"}));
+  EXPECT_EQ(functions::WithoutFolder({"/a"}, "/a"), Folders{});
+}
+
+TEST(RecentFoldersTest, TextRoundTripsFoldersOfAnyCharacters) {
+  const Folders folders{"/web/\"quoted\"", "/web/back\\slash", "/web/Übersetzungen", "/web/tab\there"};
+  const std::string text = functions::RecentFoldersText(folders);
+  EXPECT_EQ(functions::ParseRecentFolders(text), folders);
+  EXPECT_EQ(functions::RecentFoldersText({"/a", "/b"}), "{\"folders\":[\"/a\",\"/b\"]}\n");
+  // A path that JSON could only carry altered is not written at all.
+  EXPECT_EQ(functions::RecentFoldersText({"/bad\xff", "/good"}), "{\"folders\":[\"/good\"]}\n");
+}
+
+TEST(RecentFoldersTest, DamagedTextReadsAsNoFoldersOrTheSoundOnes) {
+  const std::pair<const char*, Folders> cases[] = {
+      {"", {}},
+      {"not json", {}},
+      {"{\"folders\":[\"/a\"", {}},  // cut short
+      {"[\"/a\"]", {}},
+      {"{\"folders\":\"/a\"}", {}},
+      {"{\"others\":[\"/a\"]}", {}},
+      {"{\"folders\":[[\"/a\"]]}", {}},  // nested deeper than the form allows
+      {"{\"folders\":[1,null,\"\",\"relative\",\"/a\",\"/a\",\"/b\"]}", {"/a", "/b"}},
+  };
+  for (const auto& [text, folders] : cases) EXPECT_EQ(functions::ParseRecentFolders(text), folders) << text;
+
+  std::string many = "{\"folders\":[";
+  for (int i = 1; i <= 12; ++i) many += (i > 1 ? ",\"/f" : "\"/f") + std::to_string(i) + "\"";
+  many += "]}";
+  EXPECT_EQ(functions::ParseRecentFolders(many), Numbered(1, 10));
+}
+
+TEST(RecentFoldersTest, FileIsWrittenWithItsFoldersAndReadBack) {
+  TempDir dir;
+  const std::string file = dir / "state/keldrane/recent.json";
+  EXPECT_EQ(functions::ReadRecentFolders(file), Folders{});  // missing
+
+  ASSERT_TRUE(functions::WriteRecentFolders(file, {"/b", "/a"}).has_value());
+  EXPECT_EQ(functions::ReadRecentFolders(file), (Folders{"/b", "/a"}));
+  EXPECT_EQ(testsupport::ModeOf(dir / "state/keldrane"), 0700u);
+  EXPECT_EQ(testsupport::ModeOf(file), 0600u & ~testsupport::CurrentUmask());
+
+  // A damaged file is read as empty, and the next write replaces it whole.
+  testsupport::WriteBytes(file, "{\"folders\":[\"/b\",");
+  EXPECT_EQ(functions::ReadRecentFolders(file), Folders{});
+  ASSERT_TRUE(functions::WriteRecentFolders(file, {"/c"}).has_value());
+  EXPECT_EQ(testsupport::ReadBytes(file), "{\"folders\":[\"/c\"]}\n");
+  // No leftovers beside it from the atomic write.
+  EXPECT_EQ(testsupport::Names(dir / "state/keldrane"), Folders{"recent.json"});
+}
+
+TEST(RecentFoldersTest, UnreadableFileReadsAsEmpty) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "recent.json");  // a folder in its place
+  EXPECT_EQ(functions::ReadRecentFolders(dir / "recent.json"), Folders{});
+  EXPECT_FALSE(functions::WriteRecentFolders(dir / "recent.json", {"/a"}).has_value());
+}
+
+TEST(RecentFoldersTest, FileIsUnderXdgStateHomeOrHomesLocalState) {
+  {
+    testsupport::ScopedEnv state("XDG_STATE_HOME", "/xdg/state/");
+    testsupport::ScopedEnv home("HOME", "/home/u");
+    EXPECT_EQ(functions::RecentFoldersFile().value(), "/xdg/state/keldrane/recent.json");
+  }
+  // Unset, empty or relative: the default under HOME.
+  for (std::optional<std::string> state : {std::optional<std::string>{}, std::optional<std::string>{""},
+                                           std::optional<std::string>{"relative/state"}}) {
+    testsupport::ScopedEnv xdg("XDG_STATE_HOME", state);
+    testsupport::ScopedEnv home("HOME", "/home/u");
+    EXPECT_EQ(functions::RecentFoldersFile().value(), "/home/u/.local/state/keldrane/recent.json");
+  }
+  testsupport::ScopedEnv xdg("XDG_STATE_HOME", std::nullopt);
+  testsupport::ScopedEnv home("HOME", std::nullopt);
+  auto nowhere = functions::RecentFoldersFile();
+  ASSERT_FALSE(nowhere.has_value());
+  EXPECT_EQ(nowhere.error().text, "HOME is not set");
+}
+
+}  // namespace
