@@ -9,6 +9,8 @@ import './journeys/errors.mjs';
 import './journeys/first-start.mjs';
 import './journeys/concurrent.mjs';
 import './journeys/quit.mjs';
+import './journeys/folder-shown.mjs';
+import './journeys/gaps.mjs';
 
 const started = Date.now();
 before(() => console.log(`end-to-end journeys of ${BINARY}; screenshots in ${OUTPUT}`));

@@ -6,7 +6,7 @@ import { By, until } from 'selenium-webdriver';
 import { journey } from '../lib/journey.mjs';
 import { FIVE_KEY_ENGLISH, snapshot, writeFolder } from '../lib/fixtures.mjs';
 import { CELLS_INPUT, KEY_INPUT, SUCCESS_TEXT, TICK } from '../lib/page.mjs';
-import { answerYes, checkDialogTexts, waitConfirmation } from '../lib/dialog.mjs';
+import { answerYes, checkDialogTexts, confirmationShown, waitConfirmation } from '../lib/dialog.mjs';
 
 const GERMAN = ['export default {', "greeting:'Hallo',", '}', ''].join('\n');
 const FRENCH = ['export default {', "greeting:'Bonjour',", '}', ''].join('\n');
@@ -29,14 +29,16 @@ async function pasteInto(driver, element, text) {
   assert.equal(await element.getAttribute('value'), text, 'the cells field after pasting');
 }
 
-async function addForAll(j, app, key, cells) {
+// Fills the one-row form and presses "Add Translation"; answers the confirmation dialog's
+// window, or nothing with `confirm: false` (a write refused before asking).
+async function addForAll(j, app, key, cells, { confirm = true } = {}) {
   const { page, driver } = app;
   await (await driver.findElement(By.linkText('Add new Translation'))).click();
   const keyInput = await driver.wait(until.elementLocated(KEY_INPUT), 10000, 'the add-translation view did not show');
   await page.typeInto(keyInput, key);
   await pasteInto(driver, await driver.findElement(CELLS_INPUT), cells);
   await (await page.button('Add Translation')).click();
-  return waitConfirmation(j);
+  return confirm ? waitConfirmation(j) : null;
 }
 
 const lineAfterFirst = (before, line) => {
@@ -77,17 +79,20 @@ journey('04-add-for-all', async (j) => {
   assert.deepEqual(table.rows.find((r) => r.key === 'new_key').marks, [TICK, TICK, TICK]);
   assert.equal(table.rows.find((r) => r.key === 'new_key').tip, "It's new");
 
-  // A folder without de_DE.js: en_US.js is written, then the work stops at de_DE.
+  // A folder without de_DE.js: refused before asking, and no file is written (all or none).
   const gappy = writeFolder(j.path('other', 'lang'), { 'en_US.js': FIVE_KEY_ENGLISH, 'fr_FR.js': FRENCH });
   await page.loadFolder(gappy);
   await page.waitColumns(['en_US.js', 'fr_FR.js']);
   await page.recordNotices();
   const gappyBefore = snapshot(gappy);
-  await answerYes(j, await addForAll(j, app, 'second_key', 'Second\tZweite\tDeuxième'));
-  await page.waitToast('error', (text) => text === 'Error adding translation to de_DE');
+  await addForAll(j, app, 'second_key', 'Second\tZweite\tDeuxième', { confirm: false });
+  await page.waitToast(
+    'error',
+    (text) => text.startsWith('Error adding translation to de_DE: ') && text.endsWith('de_DE.js: no such file or directory'),
+  );
+  assert.ok(!(await confirmationShown(j)), 'a refused write asked for confirmation');
   const gappyAfter = snapshot(gappy);
-  assert.equal(gappyAfter['en_US.js'].toString('utf8'), lineAfterFirst(gappyBefore['en_US.js'], "second_key:'Second',"));
-  assert.deepEqual(gappyAfter['fr_FR.js'], gappyBefore['fr_FR.js'], 'fr_FR.js, after the missing file, changed');
+  assert.deepEqual(gappyAfter, gappyBefore, 'a file of the folder lacking de_DE.js changed');
   assert.deepEqual(Object.keys(gappyAfter).sort(), ['en_US.js', 'fr_FR.js'], 'a file was created');
   // The first folder was left alone.
   assert.deepEqual(snapshot(complete), after);

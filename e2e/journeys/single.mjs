@@ -28,12 +28,12 @@ async function openGap(j, { accessibility = false } = {}) {
   const dialog = await page.pageDialog();
   assert.equal(await dialog.findElement({ css: 'h3' }).getText(), 'farewell', 'the dialog names the key');
   const paragraphs = await Promise.all((await dialog.findElements({ css: 'p' })).map((p) => p.getText()));
-  assert.deepEqual(paragraphs, [
+  assert.deepEqual(paragraphs.slice(0, 2), [
     'Would you like to provide a translation for this key in the de_DE.js file ?',
     'English Translation is: Goodbye',
   ]);
 
-  const input = await dialog.findElement({ css: 'input[type="text"]' });
+  const input = await page.boxField();
   await page.typeInto(input, TYPED);
   const before = snapshot(folder);
   await (await page.button('Add')).click();
@@ -79,7 +79,7 @@ journey('03-add-one-no', async (j) => {
 
   await answerNo(j, id);
   await page.waitToast('info', (text) => text === DECLINED_TEXT);
-  // The page reloads the folder after any answer; the gap is still there.
+  // Nothing was written: the gap is still there.
   await page.waitMark('farewell', 'de_DE.js', CROSS);
   const after = snapshot(folder);
   assert.deepEqual(Object.keys(after).sort(), Object.keys(before).sort(), 'files appeared or vanished');

@@ -114,7 +114,8 @@ export function page(driver) {
             window.__e2eNotices.push({
               inToast: !!alert.closest('.toast'),
               className: alert.className,
-              text: alert.textContent,
+              // The message alone, without the text of a button beside it ("Undo").
+              text: (alert.querySelector('span') ?? alert).textContent,
             });
           }
         };
@@ -186,6 +187,77 @@ export function page(driver) {
 
     async pageDialogOpen() {
       return driver.executeScript(() => !!document.querySelector('dialog#my_modal_1')?.open);
+    },
+
+    // The field of the open fill box (a multi-line field), once it can be typed in.
+    async boxField(timeoutMs = 10000) {
+      await driver.wait(() => self.pageDialogOpen(), timeoutMs, 'the fill box did not open');
+      return driver.wait(until.elementLocated(By.css('dialog#my_modal_1 textarea')), timeoutMs, 'the fill box shows no field');
+    },
+
+    // Every element inside the page's box that could take the keyboard focus.
+    async boxFocusables() {
+      return driver.executeScript(
+        () =>
+          document.querySelectorAll(
+            'dialog#my_modal_1 :is(button, input, textarea, select, a[href], [tabindex]:not([tabindex="-1"]))',
+          ).length,
+      );
+    },
+
+    // Real key presses to whatever has the keyboard focus, one after the other.
+    async press(...keys) {
+      for (const key of keys) await driver.actions({ async: true }).sendKeys(key).perform();
+    },
+
+    // What has the keyboard focus: a mark of the table ({ row, column, key, file }), or the
+    // element's tag, id, text and whether it lies inside the fill box.
+    async focused() {
+      return driver.executeScript(() => {
+        const element = document.activeElement;
+        if (!element) return null;
+        if (element.dataset && element.dataset.column !== undefined) {
+          const table = element.closest('[role="table"]');
+          const row = element.closest('[role="row"]');
+          const column = element.closest('[role="cell"]').getAttribute('aria-colindex');
+          const header = table.querySelector(`[role="row"][aria-rowindex="1"] [aria-colindex="${column}"] [data-file]`);
+          return {
+            row: Number(element.dataset.row),
+            column: Number(element.dataset.column),
+            key: row.querySelector('[role="rowheader"] .key-table-key-text')?.textContent ?? null,
+            file: header?.textContent ?? null,
+            mark: element.textContent,
+          };
+        }
+        return {
+          tag: element.tagName,
+          id: element.id,
+          text: (element.value ?? element.textContent ?? '').slice(0, 60),
+          inBox: !!element.closest('dialog#my_modal_1'),
+        };
+      });
+    },
+
+    // The filter above the table: its search field, "Show" select and the count of rows shown.
+    async searchField() {
+      return driver.findElement(By.css('input[placeholder="Search keys and English texts"]'));
+    },
+
+    async choose(label) {
+      const select = await driver.findElement(By.xpath('//label[span[normalize-space(.)="Show"]]//select'));
+      await select.click();
+      await select.findElement(By.xpath(`.//option[normalize-space(.)="${label}"]`)).click();
+      const chosen = await driver.executeScript((element) => element.selectedOptions[0]?.textContent, select);
+      if (chosen !== label) throw new Error(`the "Show" select shows ${JSON.stringify(chosen)}, not ${JSON.stringify(label)}`);
+    },
+
+    async shownCount() {
+      return driver.findElement(By.css('.table-filter-count')).getText();
+    },
+
+    // The keys of the rows the table shows now (filtered), read off the whole table.
+    async shownKeys() {
+      return (await self.readTable()).rows.map((row) => row.key);
     },
   };
   return self;
