@@ -9,6 +9,12 @@ const ENGLISH_FILE = 'en_US.js';
 
 const LoaderContext = createContext(null);
 
+// The folder a table was read from: as the host names it when it does (a typed "~" or trailing
+// slash read as it was meant), else as it was asked for. Every write to the table goes there.
+function answeredFolder(answer, asked) {
+  return typeof answer.folder === 'string' && answer.folder !== '' ? answer.folder : asked;
+}
+
 // Loads, reloads and local updates of the key table, shared by the views and the toast (an undo
 // reloads the table from wherever it is pressed).
 //
@@ -38,14 +44,14 @@ export function TableLoaderProvider({ children }) {
           if (ticket < order.current.shown) return;
           let table;
           try {
-            table = { ...tableFromAnswer(answer), folder: path };
+            table = { ...tableFromAnswer(answer), folder: answeredFolder(answer, path) };
           } catch (error) {
             fail(error.message);
             return;
           }
           order.current.shown = ticket;
           if (pressed !== null) drawing.current = { table, pressed, committing: now() };
-          setKeyTable((current) => (sameFolderOnly && (current === null || current.folder !== path) ? current : table));
+          setKeyTable((current) => (sameFolderOnly && (current === null || current.folder !== table.folder) ? current : table));
           if (order.current.failed < ticket) setLoadError(null);
         },
         (reason) => fail(rejectionText(reason)),

@@ -148,6 +148,25 @@ describe('the fill box', () => {
     expect(screen.queryByRole('alert')).toBeNull();
   });
 
+  it('writes to and reloads the folder as the host named it in its answer', async () => {
+    const named = '/home/me/site/locales';
+    const answer = { ...folder(), folder: named };
+    const host = installFakeHost({ folders: { '~/site/locales/': answer, [named]: structuredClone(answer) } });
+    const { user } = renderPage();
+    await loadFolder(user, host.App, '~/site/locales/');
+    host.log.length = 0;
+
+    await fill(user, 'greeting', 'de_DE.js', 'Hallo');
+    await user.click(boxButton('Add'));
+    await settle(host.App);
+    expect(host.log).toEqual([
+      ['AddSingleTranslationHandler', 'Hallo', `${named}/de_DE.js`, 'greeting'],
+      ['ReadKeyTableHandler', named],
+    ]);
+    expect(markOf('greeting', 'de_DE.js').textContent).toBe(TICK);
+    expect(screen.getByRole('link', { name: 'Add new Translation' })).toHaveAttribute('href', '/add-translation/locales');
+  });
+
   it('sends the field with its line breaks; Enter saves and Shift+Enter starts a new line', async () => {
     const { user, App, log } = await loadedPage();
     await fill(user, 'greeting', 'de_DE.js', 'Hallo');
