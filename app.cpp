@@ -8,6 +8,7 @@
 #include "functions/configuration.hpp"
 #include "functions/folder.hpp"
 #include "functions/folder_path.hpp"
+#include "functions/home.hpp"
 #include "functions/key_table.hpp"
 #include "functions/recent_folders.hpp"
 #include "ui/configuration.hpp"
@@ -22,6 +23,8 @@ constexpr const char* kConfirmTitle = "Do you want to add this translation?";
 constexpr const char* kAllFilesMessage = "all your translation will be added to your files";
 constexpr const char* kRefusal = "Enter your translations here \U0001F447";
 constexpr const char* kDialogFailure = "Error opening dialog";
+constexpr const char* kChooserTitle = "Choose the language folder";
+constexpr const char* kWindowTitle = "Keldrane";
 
 }  // namespace
 
@@ -39,12 +42,44 @@ types::Result<std::vector<types::Lang>> App::AddFolderHandler(const std::string&
 }
 
 types::Result<App::FolderTable> App::ReadKeyTableHandler(const std::string& typed) {
+  const std::uint64_t load = ++loads_started_;
   auto folder = functions::FolderPath(typed);
   if (!folder) return std::unexpected(folder.error());
   auto table = functions::ReadKeyTable(*folder);
   if (!table) return std::unexpected(table.error());
   RememberFolder(*folder);
+  TitleWith(load, *folder);
   return FolderTable{std::move(*folder), std::move(*table)};
+}
+
+void App::TitleWith(std::uint64_t load, const std::string& folder) {
+  shell::Context* context = ctx_.load(std::memory_order_acquire);
+  if (context == nullptr) return;
+  std::lock_guard lock(title_mutex_);
+  if (load < titled_load_) return;
+  titled_load_ = load;
+  static_cast<void>(shell::SetWindowTitle(context, std::string(kWindowTitle) + " \u2014 " + functions::FolderName(folder)));
+}
+
+std::expected<std::string, std::string> App::ChooseFolderHandler() {
+  shell::Context* context = ctx_.load(std::memory_order_acquire);
+  if (context == nullptr) return std::unexpected(std::string("the window has not started yet"));
+  std::string start;
+  {
+    std::lock_guard lock(chosen_mutex_);
+    start = last_chosen_;
+  }
+  if (start.empty()) {
+    const auto recent = RecentFoldersHandler();
+    if (!recent.empty()) start = recent.front();
+  }
+  if (start.empty()) start = functions::HomeDir().value_or("");
+  auto chosen = shell::ChooseFolder(context, {.title = kChooserTitle, .start_folder = start});
+  if (chosen && !chosen->empty()) {
+    std::lock_guard lock(chosen_mutex_);
+    last_chosen_ = *chosen;
+  }
+  return chosen;
 }
 
 void App::RememberFolder(const std::string& folder) {
@@ -190,6 +225,12 @@ shell::BoundObject App::Bind() {
                [this, json_text](const Args&) -> Answer { return json_text(RecentFoldersHandler()); }},
               {"ForgetFolderHandler", 1,
                [this, json_text](const Args& a) -> Answer { return json_text(ForgetFolderHandler(a[0])); }},
+              {"ChooseFolderHandler", 0,
+               [this, json_text](const Args&) -> Answer {
+                 auto chosen = ChooseFolderHandler();
+                 if (!chosen) return std::unexpected(chosen.error());
+                 return json_text(*chosen);
+               }},
               {"AddTranslationHandler", 3,
                [this, text](const Args& a) { return text(AddTranslationHandler(a[0], a[1], a[2])); }},
               {"AddSingleTranslationHandler", 3,

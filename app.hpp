@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <expected>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,9 @@ class App {
   std::vector<std::string> RecentFoldersHandler() const;
   // Takes a folder off that list; answers the list as it now stands.
   std::vector<std::string> ForgetFolderHandler(const std::string& folder);
+  // The desktop's folder chooser, starting in the folder last chosen or else last loaded;
+  // answers the chosen folder, or "" when cancelled. Loads nothing: the page loads the answer.
+  std::expected<std::string, std::string> ChooseFolderHandler();
   std::string AddTranslationHandler(const std::string& cells, const std::string& folder, const std::string& key);
   std::string AddSingleTranslationHandler(const std::string& value, const std::string& path, const std::string& key);
   // The file's value for the key as the edit box takes it: {"value"} or {"text","reason"}.
@@ -64,9 +68,18 @@ class App {
   std::string ConfirmedWrite(const std::string& message, std::optional<std::string> refusal, Write write);
   void Remember(const std::optional<functions::FileChanges>& changes);
   void RememberFolder(const std::string& folder);
+  // Names the folder of the load started last of those that succeeded in the window's title.
+  void TitleWith(std::uint64_t load, const std::string& folder);
 
   // Loads run on tasks of their own: each change of the recent list reads and writes it whole.
   std::mutex recent_mutex_;
+  std::mutex chosen_mutex_;
+  std::string last_chosen_;
+  // Loads finish in any order; the page shows the table of the one started last, and so does
+  // the title.
+  std::atomic<std::uint64_t> loads_started_{0};
+  std::mutex title_mutex_;
+  std::uint64_t titled_load_ = 0;
 
   // What the last successful write changed, for UndoHandler. Calls run on tasks of their own.
   std::mutex journal_mutex_;

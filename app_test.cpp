@@ -18,6 +18,9 @@ namespace {
 struct ScriptedDialog {
   std::expected<std::string, std::string> answer = "YES";
   std::vector<shell::MessageDialogOptions> asked;
+  std::expected<std::string, std::string> chosen = "";
+  std::vector<shell::FolderChooserOptions> choosers;
+  std::vector<std::string> titles;
 };
 ScriptedDialog* scripted = nullptr;
 
@@ -28,6 +31,19 @@ std::expected<std::string, std::string> shell::MessageDialog(shell::Context* con
   EXPECT_NE(context, nullptr);
   scripted->asked.push_back(options);
   return scripted->answer;
+}
+
+std::expected<std::string, std::string> shell::ChooseFolder(shell::Context* context,
+                                                            const shell::FolderChooserOptions& options) {
+  EXPECT_NE(context, nullptr);
+  scripted->choosers.push_back(options);
+  return scripted->chosen;
+}
+
+std::expected<void, std::string> shell::SetWindowTitle(shell::Context* context, const std::string& title) {
+  EXPECT_NE(context, nullptr);
+  scripted->titles.push_back(title);
+  return {};
 }
 
 namespace {
@@ -200,7 +216,7 @@ TEST_F(AppTest, BoundMethodsAnswerJsonAndRejectAFailedLoad) {
       {"AddSingleTranslationHandler", 3}, {"ReadTranslationHandler", 2}, {"EditTranslationHandler", 3},
       {"PreviewTranslationsHandler", 2},  {"AddTranslationsHandler", 2}, {"UndoHandler", 0},
       {"AddConfigurationHandler", 1}, {"DowloadConfigHandler", 0}, {"RecentFoldersHandler", 0},
-      {"ForgetFolderHandler", 1},
+      {"ForgetFolderHandler", 1},     {"ChooseFolderHandler", 0},
   };
   ASSERT_EQ(bound.methods.size(), std::size(arities));
   for (const auto& [name, arity] : arities) EXPECT_EQ(Find(bound, name).arity, arity) << name;
@@ -303,6 +319,48 @@ TEST_F(AppTest, FoldersThatLoadAreRememberedAcrossStartsNewestFirst) {
     ASSERT_TRUE(app->ReadKeyTableHandler(locales.string()));
     EXPECT_EQ(app->RecentFoldersHandler(), std::vector<std::string>{locales.string()});
   }
+}
+
+TEST_F(AppTest, TitleNamesTheFolderOfEachSuccessfulLoad) {
+  auto app = NewApp();
+  fs::create_directories(home_ / "locales");
+  std::ofstream(home_ / "locales" / "en_US.js") << "export default {\n  title:'Title',\n}\n";
+  ASSERT_TRUE(app->ReadKeyTableHandler((home_ / "locales").string()));  // before start-up: no window
+  app->startup(&context_);
+  ASSERT_TRUE(app->ReadKeyTableHandler("~/locales/"));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(app->ReadKeyTableHandler("~/nowhere"));  // a failed load leaves the title
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(dialog_.titles, std::vector<std::string>{"Keldrane \u2014 locales"});
+}
+
+TEST_F(AppTest, ChooserStartsInTheFolderLastChosenOrLoadedAndAnswersTheChoice) {
+  auto app = NewApp();
+  const auto& choose = Find(app->Bind(), "ChooseFolderHandler");
+  auto early = choose.call({});
+  ASSERT_FALSE(early);
+  EXPECT_EQ(early.error(), "the window has not started yet");
+  app->startup(&context_);
+
+  // Nothing loaded yet: the home folder.
+  EXPECT_EQ(choose.call({}), "\"\"");  // cancelled
+  fs::create_directories(home_ / "locales");
+  std::ofstream(home_ / "locales" / "en_US.js") << "export default {\n  title:'Title',\n}\n";
+  ASSERT_TRUE(app->ReadKeyTableHandler((home_ / "locales").string()));
+  // Then the folder last loaded, until one is chosen.
+  dialog_.chosen = (root_ / "other").string();
+  EXPECT_EQ(choose.call({}), nlohmann::json((root_ / "other").string()).dump());
+  dialog_.chosen = "";
+  EXPECT_EQ(choose.call({}), "\"\"");
+  dialog_.chosen = std::unexpected(std::string("the window has closed"));
+  EXPECT_EQ(choose.call({}), std::unexpected(std::string("the window has closed")));
+
+  ASSERT_EQ(dialog_.choosers.size(), 4u);
+  for (const auto& asked : dialog_.choosers) EXPECT_EQ(asked.title, "Choose the language folder");
+  EXPECT_EQ(dialog_.choosers[0].start_folder, home_.string());
+  EXPECT_EQ(dialog_.choosers[1].start_folder, (home_ / "locales").string());
+  EXPECT_EQ(dialog_.choosers[2].start_folder, (root_ / "other").string());
+  EXPECT_EQ(dialog_.choosers[3].start_folder, (root_ / "other").string());
 }
 
 TEST_F(AppTest, ManyKeysArePreviewedThenWrittenAfterOneQuestion) {

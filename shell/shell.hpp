@@ -1,6 +1,7 @@
 #pragma once
 // The backend-neutral face of the desktop shell: run a window with a page, bind objects
-// for page script, show a message dialog. A backend (GTK today) implements these.
+// for page script, show a message dialog or the desktop's folder chooser, retitle the
+// window. A backend (GTK today) implements these.
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -61,5 +62,18 @@ struct MessageDialogOptions {
 // Answers the pressed button's label, or the empty text when it closed without one.
 std::expected<std::string, std::string> MessageDialog(Context* context,
                                                       const MessageDialogOptions& options);
+
+struct FolderChooserOptions {
+  std::string title;
+  std::string start_folder;  // shown first when it is a folder; else the chooser's own choice
+};
+
+// Shows the desktop's own chooser for one folder, modal over the window, and waits for it from
+// any thread but the main one (one dialog at a time, as MessageDialog). Answers the chosen
+// folder's path, or the empty text when the user cancelled.
+std::expected<std::string, std::string> ChooseFolder(Context* context, const FolderChooserOptions& options);
+
+// Gives the window a new title; from any thread, taken on the main thread soon after.
+std::expected<void, std::string> SetWindowTitle(Context* context, const std::string& title);
 
 }  // namespace shell

@@ -16,31 +16,51 @@ constexpr const char* kShownKey = "keldrane-dialog";
 
 }  // namespace
 
-// What a shown dialog's handlers need; owned by the dialog widget.
+// What a shown dialog's handlers need; owned by the dialog.
 struct Shown {
   std::weak_ptr<Dialogs> owner;
   std::shared_ptr<void> request;
+  MessageDialogOptions options;  // a message dialog's
 };
 
 std::expected<std::string, std::string> Dialogs::Ask(const MessageDialogOptions& options) {
   if (auto checked = CheckDialog(options); !checked) return std::unexpected(checked.error());
+  return Wait(AnswerWithoutButton(options), [options](Dialogs& self, const std::shared_ptr<Request>& request) {
+    self.ShowMessage(request, options);
+  });
+}
+
+std::expected<std::string, std::string> Dialogs::ChooseFolder(const FolderChooserOptions& options) {
+  return Wait("", [options](Dialogs& self, const std::shared_ptr<Request>& request) {
+    self.ShowChooser(request, options);
+  });
+}
+
+std::expected<std::string, std::string> Dialogs::Wait(std::string answer_when_closed, Show show) {
   if (std::this_thread::get_id() == main_thread_) {
-    return std::unexpected(std::string("a message dialog cannot wait on the main thread"));
+    return std::unexpected(std::string("a dialog cannot wait on the main thread"));
   }
   std::lock_guard one(one_at_a_time_);
   auto request = std::make_shared<Request>();
-  request->options = options;
+  request->answer_when_closed = std::move(answer_when_closed);
   auto answer = request->answer.get_future();
   {
     std::lock_guard lock(state_);
     if (closed_) return std::unexpected(std::string("the window has closed"));
     current_ = request;
   }
-  PostToMain([self = shared_from_this(), request] { self->Show(request); });
+  PostToMain([self = shared_from_this(), request, show = std::move(show)] {
+    if (self->IsOpen(*request)) show(*self, request);
+  });
   auto result = answer.get();
   std::lock_guard lock(state_);
   current_.reset();
   return result;
+}
+
+bool Dialogs::IsOpen(const Request& request) {
+  std::lock_guard lock(state_);
+  return !closed_ && !request.settled;
 }
 
 void Dialogs::Settle(Request& request, std::expected<std::string, std::string> answer) {
@@ -49,19 +69,11 @@ void Dialogs::Settle(Request& request, std::expected<std::string, std::string> a
     if (request.settled) return;
     request.settled = true;
   }
-  if (request.dialog != nullptr) {
-    GtkWidget* dialog = std::exchange(request.dialog, nullptr);
-    gtk_widget_destroy(dialog);
-  }
+  if (auto take_down = std::exchange(request.take_down, nullptr)) take_down();
   request.answer.set_value(std::move(answer));
 }
 
-void Dialogs::Show(const std::shared_ptr<Request>& request) {
-  {
-    std::lock_guard lock(state_);
-    if (closed_ || request->settled) return;
-  }
-  const auto& options = request->options;
+void Dialogs::ShowMessage(const std::shared_ptr<Request>& request, const MessageDialogOptions& options) {
   GtkWidget* dialog = gtk_message_dialog_new(parent_, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
                                              GTK_MESSAGE_INFO, GTK_BUTTONS_NONE, "%s", options.title.c_str());
   if (!options.message.empty()) {
@@ -84,13 +96,40 @@ void Dialogs::Show(const std::shared_ptr<Request>& request) {
     gtk_widget_grab_focus(button);
   }
 
-  g_object_set_data_full(G_OBJECT(dialog), kShownKey, new Shown{weak_from_this(), request},
+  g_object_set_data_full(G_OBJECT(dialog), kShownKey, new Shown{weak_from_this(), request, options},
                          [](gpointer data) { delete static_cast<Shown*>(data); });
   g_signal_connect(dialog, "key-press-event", G_CALLBACK(OnKey), nullptr);
   g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), nullptr);
-  request->dialog = dialog;
+  request->take_down = [dialog] { gtk_widget_destroy(dialog); };
   gtk_widget_show_all(dialog);
   gtk_window_present(GTK_WINDOW(dialog));
+}
+
+void Dialogs::ShowChooser(const std::shared_ptr<Request>& request, const FolderChooserOptions& options) {
+  // The native chooser is the desktop's own (through its portal where there is one); without a
+  // portal GTK shows its file chooser dialog, titled the same.
+  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(options.title.c_str(), parent_,
+                                                              GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+  gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(chooser), TRUE);
+  if (!options.start_folder.empty()) {
+    // A folder that is gone leaves the chooser where it would start anyway.
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), options.start_folder.c_str());
+  }
+  g_object_set_data_full(G_OBJECT(chooser), kShownKey, new Shown{weak_from_this(), request, {}},
+                         [](gpointer data) { delete static_cast<Shown*>(data); });
+  g_signal_connect(chooser, "response", G_CALLBACK(OnChooserResponse), nullptr);
+  request->take_down = [chooser] {
+    gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(chooser));
+    // Let go later: this may run inside the chooser's own response signal.
+    g_idle_add(
+        [](gpointer object) {
+          g_object_unref(object);
+          return G_SOURCE_REMOVE;
+        },
+        chooser);
+  };
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
 }
 
 gboolean Dialogs::OnKey(GtkWidget* dialog, GdkEventKey* event, gpointer) {
@@ -104,9 +143,8 @@ gboolean Dialogs::OnKey(GtkWidget* dialog, GdkEventKey* event, gpointer) {
   }
   // Return and Escape answer only through the buttons named for them: never the focused
   // button, never the dialog's own close binding.
-  auto* shown = static_cast<Shown*>(g_object_get_data(G_OBJECT(dialog), kShownKey));
-  const auto& request = *std::static_pointer_cast<Request>(shown->request);
-  if (const auto button = ButtonForKey(request.options, *key)) {
+  const auto* shown = static_cast<Shown*>(g_object_get_data(G_OBJECT(dialog), kShownKey));
+  if (const auto button = ButtonForKey(shown->options, *key)) {
     gtk_dialog_response(GTK_DIALOG(dialog), static_cast<gint>(*button));
   }
   return TRUE;
@@ -117,13 +155,38 @@ void Dialogs::OnResponse(GtkDialog* dialog, gint response, gpointer) {
   const auto owner = shown->owner.lock();
   const auto request = std::static_pointer_cast<Request>(shown->request);
   if (!owner) return;
-  const auto buttons = DialogButtons(request->options);
+  const auto buttons = DialogButtons(shown->options);
   if (response >= 0 && static_cast<std::size_t>(response) < buttons.size()) {
     owner->Settle(*request, buttons[static_cast<std::size_t>(response)]);
   } else {
     // Closed by the window manager: as if the alert ended without a button.
-    owner->Settle(*request, AnswerWithoutButton(request->options));
+    owner->Settle(*request, AnswerWithoutButton(shown->options));
   }
+}
+
+void Dialogs::OnChooserResponse(GtkNativeDialog* chooser, gint response, gpointer) {
+  auto* shown = static_cast<Shown*>(g_object_get_data(G_OBJECT(chooser), kShownKey));
+  const auto owner = shown->owner.lock();
+  const auto request = std::static_pointer_cast<Request>(shown->request);
+  if (!owner) return;
+  std::string chosen;
+  if (response == GTK_RESPONSE_ACCEPT) {
+    // The path's bytes as the file system has them.
+    if (gchar* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser))) {
+      chosen = path;
+      g_free(path);
+    }
+  }
+  owner->Settle(*request, std::move(chosen));
+}
+
+void Dialogs::SetTitle(const std::string& title) {
+  PostToMain([weak = weak_from_this(), title] {
+    const auto self = weak.lock();
+    if (!self) return;
+    std::lock_guard lock(self->state_);
+    if (!self->closed_) gtk_window_set_title(self->parent_, title.c_str());
+  });
 }
 
 void Dialogs::Close() {
@@ -133,7 +196,7 @@ void Dialogs::Close() {
     closed_ = true;
     open = current_;
   }
-  if (open) Settle(*open, AnswerWithoutButton(open->options));
+  if (open) Settle(*open, open->answer_when_closed);
 }
 
 }  // namespace shell::gtk
@@ -143,6 +206,17 @@ namespace shell {
 std::expected<std::string, std::string> MessageDialog(Context* context, const MessageDialogOptions& options) {
   if (context == nullptr) return std::unexpected(std::string("no shell context: the window has not started"));
   return context->dialogs().Ask(options);
+}
+
+std::expected<std::string, std::string> ChooseFolder(Context* context, const FolderChooserOptions& options) {
+  if (context == nullptr) return std::unexpected(std::string("no shell context: the window has not started"));
+  return context->dialogs().ChooseFolder(options);
+}
+
+std::expected<void, std::string> SetWindowTitle(Context* context, const std::string& title) {
+  if (context == nullptr) return std::unexpected(std::string("no shell context: the window has not started"));
+  context->dialogs().SetTitle(title);
+  return {};
 }
 
 }  // namespace shell
