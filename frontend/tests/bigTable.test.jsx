@@ -82,7 +82,8 @@ function expectRightCells() {
 const range = (from, to) => Array.from({ length: to - from }, (_, i) => from + i);
 const cellCount = () => screen.getByRole('table').querySelectorAll('[role="cell"], [role="rowheader"], [role="columnheader"]').length;
 
-describe('a key table of 40 files and 10,000 keys', () => {
+// Loading 10,000 rows into the test's document takes seconds on a busy machine.
+describe('a key table of 40 files and 10,000 keys', { timeout: 30000 }, () => {
   it('holds only the cells in and near the view, and says how large it is', async () => {
     const { layout } = await load();
     const rowsInView = Math.ceil((VIEW.height - HEADER_HEIGHT) / ROW_HEIGHT);
