@@ -28,7 +28,9 @@ constexpr const char* kWindowTitle = "Keldrane";
 
 }  // namespace
 
-std::unique_ptr<App> NewApp() { return std::make_unique<App>(); }
+std::unique_ptr<App> NewApp(std::optional<std::string> start_folder) {
+  return std::make_unique<App>(std::move(start_folder));
+}
 
 void App::startup(shell::Context* context) {
   // A missing configuration is not fatal: the window still works, and reads of the
@@ -59,6 +61,14 @@ void App::TitleWith(std::uint64_t load, const std::string& folder) {
   if (load < titled_load_) return;
   titled_load_ = load;
   static_cast<void>(shell::SetWindowTitle(context, std::string(kWindowTitle) + " \u2014 " + functions::FolderName(folder)));
+}
+
+std::optional<std::string> App::StartFolderHandler() const {
+  if (!start_folder_) return std::nullopt;
+  // Made absolute now, against the folder the program was started in, so that the page's
+  // field shows the folder meant; a folder that cannot be made a path fails when it is loaded.
+  auto folder = functions::FolderPath(*start_folder_);
+  return folder ? *folder : *start_folder_;
 }
 
 std::expected<std::string, std::string> App::ChooseFolderHandler() {
@@ -225,6 +235,11 @@ shell::BoundObject App::Bind() {
                [this, json_text](const Args&) -> Answer { return json_text(RecentFoldersHandler()); }},
               {"ForgetFolderHandler", 1,
                [this, json_text](const Args& a) -> Answer { return json_text(ForgetFolderHandler(a[0])); }},
+              {"StartFolderHandler", 0,
+               [this, json_text](const Args&) -> Answer {
+                 const auto folder = StartFolderHandler();
+                 return folder ? json_text(*folder) : std::string("null");
+               }},
               {"ChooseFolderHandler", 0,
                [this, json_text](const Args&) -> Answer {
                  auto chosen = ChooseFolderHandler();

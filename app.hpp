@@ -4,6 +4,7 @@
 #include <expected>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@
 // write changed, so that it can be undone.
 class App {
  public:
+  // `start_folder`: the folder given on the command line, for the page to load at start.
+  explicit App(std::optional<std::string> start_folder = std::nullopt) : start_folder_(std::move(start_folder)) {}
+
   // Start-up hook: creates the configuration where missing, then keeps the context.
   void startup(shell::Context* context);
 
@@ -36,6 +40,8 @@ class App {
   std::vector<std::string> RecentFoldersHandler() const;
   // Takes a folder off that list; answers the list as it now stands.
   std::vector<std::string> ForgetFolderHandler(const std::string& folder);
+  // The folder given on the command line, as a load would read it, or nothing.
+  std::optional<std::string> StartFolderHandler() const;
   // The desktop's folder chooser, starting in the folder last chosen or else last loaded;
   // answers the chosen folder, or "" when cancelled. Loads nothing: the page loads the answer.
   std::expected<std::string, std::string> ChooseFolderHandler();
@@ -72,6 +78,7 @@ class App {
   void TitleWith(std::uint64_t load, const std::string& folder);
 
   // Loads run on tasks of their own: each change of the recent list reads and writes it whole.
+  const std::optional<std::string> start_folder_;
   std::mutex recent_mutex_;
   std::mutex chosen_mutex_;
   std::string last_chosen_;
@@ -89,4 +96,4 @@ class App {
   std::atomic<shell::Context*> ctx_{nullptr};
 };
 
-std::unique_ptr<App> NewApp();
+std::unique_ptr<App> NewApp(std::optional<std::string> start_folder = std::nullopt);

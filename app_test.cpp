@@ -216,7 +216,7 @@ TEST_F(AppTest, BoundMethodsAnswerJsonAndRejectAFailedLoad) {
       {"AddSingleTranslationHandler", 3}, {"ReadTranslationHandler", 2}, {"EditTranslationHandler", 3},
       {"PreviewTranslationsHandler", 2},  {"AddTranslationsHandler", 2}, {"UndoHandler", 0},
       {"AddConfigurationHandler", 1}, {"DowloadConfigHandler", 0}, {"RecentFoldersHandler", 0},
-      {"ForgetFolderHandler", 1},     {"ChooseFolderHandler", 0},
+      {"ForgetFolderHandler", 1},     {"ChooseFolderHandler", 0},        {"StartFolderHandler", 0},
   };
   ASSERT_EQ(bound.methods.size(), std::size(arities));
   for (const auto& [name, arity] : arities) EXPECT_EQ(Find(bound, name).arity, arity) << name;
@@ -251,7 +251,8 @@ TEST_F(AppTest, BoundMethodsAnswerJsonAndRejectAFailedLoad) {
 TEST_F(AppTest, KeyTableAnswersRowsAndEachFilesGapsOrRejects) {
   auto app = NewApp();
   app->startup(&context_);
-  const auto& method = Find(app->Bind(), "ReadKeyTableHandler");
+  const auto bound = app->Bind();
+  const auto& method = Find(bound, "ReadKeyTableHandler");
 
   std::ofstream(folder_ / "en_US.js") << "export default {\n  subtitle:'Subtitle',\n  title:'Title',\n  n:{a:1},\n}\n";
   std::ofstream(folder_ / "notes.js") << "export default {\n  title:'x',\n};\n";
@@ -321,6 +322,16 @@ TEST_F(AppTest, FoldersThatLoadAreRememberedAcrossStartsNewestFirst) {
   }
 }
 
+TEST_F(AppTest, StartFolderIsTheCommandLinesMadeAPath) {
+  EXPECT_EQ(Find(NewApp()->Bind(), "StartFolderHandler").call({}), "null");
+  EXPECT_EQ(Find(NewApp("~/web/locales/")->Bind(), "StartFolderHandler").call({}),
+            nlohmann::json((home_ / "web/locales").string()).dump());
+  const std::string working = fs::current_path().string();
+  EXPECT_EQ(NewApp("locales")->StartFolderHandler(), working + "/locales");
+  unsetenv("HOME");
+  EXPECT_EQ(NewApp("~/x")->StartFolderHandler(), "~/x");  // its load says what is wrong
+}
+
 TEST_F(AppTest, TitleNamesTheFolderOfEachSuccessfulLoad) {
   auto app = NewApp();
   fs::create_directories(home_ / "locales");
@@ -336,7 +347,8 @@ TEST_F(AppTest, TitleNamesTheFolderOfEachSuccessfulLoad) {
 
 TEST_F(AppTest, ChooserStartsInTheFolderLastChosenOrLoadedAndAnswersTheChoice) {
   auto app = NewApp();
-  const auto& choose = Find(app->Bind(), "ChooseFolderHandler");
+  const auto bound = app->Bind();
+  const auto& choose = Find(bound, "ChooseFolderHandler");
   auto early = choose.call({});
   ASSERT_FALSE(early);
   EXPECT_EQ(early.error(), "the window has not started yet");
