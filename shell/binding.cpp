@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+#include "types/bounded_json.hpp"
+
 namespace shell {
 
 namespace {
@@ -25,11 +27,21 @@ std::string_view KindOf(const nlohmann::json& value) {
   }
 }
 
+// The decoder's own words, without the library's tag in brackets.
+std::string DecoderMessage(std::string_view what) {
+  if (what.starts_with("[json.exception.")) {
+    if (const auto end = what.find("] "); end != std::string_view::npos) what.remove_prefix(end + 2);
+  }
+  return std::string(what);
+}
+
 }  // namespace
 
 std::expected<Call, std::string> DecodeMessage(std::string_view message, std::string_view token) {
-  const auto json = nlohmann::json::parse(message, nullptr, /*allow_exceptions=*/false);
-  if (!json.is_object()) return std::unexpected(std::string("not a call message"));
+  // The channel's message holds texts and a number only; nothing in it may nest.
+  const auto decoded = types::ParseBoundedJson(message, 1);
+  const auto& json = decoded.value;
+  if (!decoded.error.empty() || !json.is_object()) return std::unexpected(std::string("not a call message"));
   const auto sent_token = json.find("token");
   if (sent_token == json.end() || !sent_token->is_string() || sent_token->get_ref<const std::string&>() != token) {
     return std::unexpected(std::string("message without the page's token"));
@@ -40,13 +52,19 @@ std::expected<Call, std::string> DecodeMessage(std::string_view message, std::st
     return std::unexpected(std::string("call message without id or method"));
   }
   const auto args = json.find("args");
-  return Call{.id = id->get<std::int64_t>(),
-              .method = method->get<std::string>(),
-              .args = args == json.end() ? nlohmann::json() : *args};
+  if (args == json.end() || !args->is_string()) return std::unexpected(std::string("call message without its arguments"));
+  return Call{.id = id->get<std::int64_t>(), .method = method->get<std::string>(), .args = args->get<std::string>()};
 }
 
 std::expected<std::vector<std::string>, std::string> DecodeArguments(std::string_view full_name, std::size_t arity,
-                                                                     const nlohmann::json& args) {
+                                                                     std::string_view args_text) {
+  const auto decoded = types::ParseBoundedJson(args_text, kMaxArgumentDepth);
+  if (decoded.too_deep) {
+    return std::unexpected("error parsing arguments: json: arguments nested deeper than " +
+                           std::to_string(kMaxArgumentDepth) + " levels");
+  }
+  if (!decoded.error.empty()) return std::unexpected("error parsing arguments: json: " + DecoderMessage(decoded.error));
+  const auto& args = decoded.value;
   if (!args.is_array()) {
     return std::unexpected(
         "error parsing arguments: json: cannot unmarshal " + std::string(KindOf(args)) + " into the argument list");

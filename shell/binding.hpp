@@ -13,21 +13,29 @@
 
 namespace shell {
 
-// One call as the page's channel sends it: {"token", "id", "method", "args"}.
+// One call as the page's channel sends it: {"token", "id", "method", "args"}, where "args" is
+// the argument list as JSON text of its own. Whatever page code passes (a lone surrogate
+// half, lists nested without end) then fails to decode inside the arguments, where the call
+// is known and can be rejected, and never in the message around them, which would leave the
+// call without an answer.
 struct Call {
   std::int64_t id = 0;
   std::string method;  // the full name, "Object.Method"
-  nlohmann::json args;
+  std::string args;    // JSON text, decoded per method
 };
+
+// How deep the argument list may nest, itself counted: a list of texts needs one level.
+inline constexpr std::size_t kMaxArgumentDepth = 64;
 
 // Reads one message from the page. An error means the message must be dropped unanswered:
 // it is not the channel's JSON, or it does not carry the page's `token`.
 std::expected<Call, std::string> DecodeMessage(std::string_view message, std::string_view token);
 
-// The texts a method receives: `args` must be an array of exactly `arity` JSON strings or
-// nulls (a null is the empty text). The error is the rejection the page sees.
+// The texts a method receives: `args` must be the JSON text of an array of exactly `arity`
+// JSON strings or nulls (a null is the empty text). The error is the rejection the page sees,
+// "error parsing arguments: " and why.
 std::expected<std::vector<std::string>, std::string> DecodeArguments(std::string_view full_name, std::size_t arity,
-                                                                     const nlohmann::json& args);
+                                                                     std::string_view args);
 
 // A call ready to run: the method's function and its decoded texts.
 struct Invocation {

@@ -45,7 +45,38 @@ TEST(DecodeArguments, AcceptsStringsAndNullsOnly) {
       {1, json::object(),
        std::unexpected("error parsing arguments: json: cannot unmarshal object into the argument list")},
   };
-  for (const auto& c : cases) EXPECT_EQ(DecodeArguments("App.Method", c.arity, c.args), c.decoded) << c.args;
+  for (const auto& c : cases) EXPECT_EQ(DecodeArguments("App.Method", c.arity, c.args.dump()), c.decoded) << c.args;
+}
+
+TEST(DecodeArguments, RefusesTextsThatAreNoArgumentList) {
+  // What page code can put in an argument list that JSON cannot carry or that would take the
+  // stack: each is an argument error, which settles the call.
+  const std::string deep = std::string(60000, '[') + std::string(60000, ']');
+  const struct {
+    const char* name;
+    std::string args;
+    std::string error;
+  } cases[] = {
+      {"lone_high_surrogate", R"(["\ud800"])",
+       "error parsing arguments: json: parse error at line 1, column 9: syntax error while parsing value - invalid "
+       "string: surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF; last read: '\"\\ud800\"'"},
+      {"lone_low_surrogate", R"(["a\udc00b"])",
+       "error parsing arguments: json: parse error at line 1, column 9: syntax error while parsing value - invalid "
+       "string: surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF; last read: '\"a\\udc00'"},
+      {"sixty_thousand_deep", deep, "error parsing arguments: json: arguments nested deeper than 64 levels"},
+      {"deep_inside_a_text_list", "[\"a\", " + deep + "]",
+       "error parsing arguments: json: arguments nested deeper than 64 levels"},
+      {"number_overflow", "[1e400]", "error parsing arguments: json: number overflow parsing '1e400'"},
+      {"not_json", "[\"a\"", "error parsing arguments: json: parse error at line 1, column 5: syntax error while parsing "
+                             "array - unexpected end of input; expected ']'"},
+  };
+  for (const auto& c : cases) {
+    const auto decoded = DecodeArguments("App.Method", 1, c.args);
+    ASSERT_FALSE(decoded.has_value()) << c.name;
+    EXPECT_EQ(decoded.error(), c.error) << c.name;
+  }
+  // A pair of surrogates is one character, and welcome.
+  EXPECT_EQ(DecodeArguments("App.Method", 1, R"(["\ud83d\udc47"])"), std::vector<std::string>{"\xf0\x9f\x91\x87"});
 }
 
 TEST(DecodeMessage, TakesOnlyWellFormedCallsWithTheToken) {
@@ -53,24 +84,35 @@ TEST(DecodeMessage, TakesOnlyWellFormedCallsWithTheToken) {
     std::string_view message;
     bool accepted;
   } cases[] = {
-      {R"({"token":"t0k","id":7,"method":"App.X","args":["a"]})", true},
-      {R"({"token":"t0k","id":7,"method":"App.X"})", true},  // args checked later, per method
-      {R"({"id":7,"method":"App.X","args":[]})", false},
-      {R"({"token":"other","id":7,"method":"App.X","args":[]})", false},
-      {R"({"token":7,"id":7,"method":"App.X","args":[]})", false},
-      {R"({"token":"t0k","id":"7","method":"App.X","args":[]})", false},
-      {R"({"token":"t0k","id":7,"args":[]})", false},
+      {R"({"token":"t0k","id":7,"method":"App.X","args":"[\"a\"]"})", true},
+      {R"({"token":"t0k","id":7,"method":"App.X","args":"not json"})", true},  // args checked later, per method
+      {R"({"token":"t0k","id":7,"method":"App.X","args":["a"]})", false},     // the list must come as text
+      {R"({"token":"t0k","id":7,"method":"App.X"})", false},
+      {R"({"id":7,"method":"App.X","args":"[]"})", false},
+      {R"({"token":"other","id":7,"method":"App.X","args":"[]"})", false},
+      {R"({"token":7,"id":7,"method":"App.X","args":"[]"})", false},
+      {R"({"token":"t0k","id":"7","method":"App.X","args":"[]"})", false},
+      {R"({"token":"t0k","id":7,"args":"[]"})", false},
       {R"(["t0k",7,"App.X"])", false},
       {"not json", false},
       {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(DecodeMessage(c.message, "t0k").has_value(), c.accepted) << c.message;
 
-  const auto call = DecodeMessage(R"({"token":"t0k","id":7,"method":"App.X","args":["a",null]})", "t0k");
+  const auto call = DecodeMessage(R"({"token":"t0k","id":7,"method":"App.X","args":"[\"a\",null]"})", "t0k");
   ASSERT_TRUE(call.has_value());
   EXPECT_EQ(call->id, 7);
   EXPECT_EQ(call->method, "App.X");
-  EXPECT_EQ(call->args, json::array({"a", nullptr}));
+  EXPECT_EQ(call->args, R"(["a",null])");
+}
+
+TEST(DecodeMessage, DeepNestingAnywhereIsHarmless) {
+  const std::string deep = std::string(60000, '[') + std::string(60000, ']');
+  EXPECT_FALSE(DecodeMessage(R"({"token":"t0k","id":7,"method":"App.X","args":)" + deep + "}", "t0k").has_value());
+  EXPECT_FALSE(DecodeMessage(deep, "t0k").has_value());
+  const auto call = DecodeMessage(R"({"token":"t0k","id":7,"method":"App.X","args":"[]","x":)" + deep + "}", "t0k");
+  ASSERT_TRUE(call.has_value());
+  EXPECT_EQ(call->args, "[]");
 }
 
 TEST(Binding, RefusesWhatCannotBeBound) {
@@ -99,17 +141,17 @@ TEST(Binding, PreparesCallsByFullName) {
   EXPECT_EQ(binding->Names(),
             (std::vector<std::string>{"App.AddFolderHandler", "App.DowloadConfigHandler", "Other.AddFolderHandler"}));
 
-  auto prepared = binding->Prepare({1, "Other.AddFolderHandler", json::array({"x", nullptr})});
+  auto prepared = binding->Prepare({1, "Other.AddFolderHandler", R"(["x",null])"});
   ASSERT_TRUE(prepared.has_value()) << prepared.error();
   EXPECT_EQ(prepared->args, (std::vector<std::string>{"x", ""}));
   EXPECT_EQ(prepared->call(prepared->args), R"(["x",""])");
 
-  EXPECT_EQ(binding->Prepare({2, "App.AddFolderHandler", json::array({5})}).error(),
+  EXPECT_EQ(binding->Prepare({2, "App.AddFolderHandler", "[5]"}).error(),
             "error parsing arguments: json: cannot unmarshal number into argument 1 of type string");
-  EXPECT_EQ(binding->Prepare({3, "App.AddFolderHandler", json::array()}).error(),
+  EXPECT_EQ(binding->Prepare({3, "App.AddFolderHandler", "[]"}).error(),
             "error parsing arguments: received 0 arguments to method 'App.AddFolderHandler', expected 1");
-  EXPECT_EQ(binding->Prepare({4, "App.Missing", json::array()}).error(), "unknown method 'App.Missing'");
-  EXPECT_EQ(binding->Prepare({5, "AddFolderHandler", json::array({"x"})}).error(), "unknown method 'AddFolderHandler'");
+  EXPECT_EQ(binding->Prepare({4, "App.Missing", "[]"}).error(), "unknown method 'App.Missing'");
+  EXPECT_EQ(binding->Prepare({5, "AddFolderHandler", R"(["x"])"}).error(), "unknown method 'AddFolderHandler'");
 }
 
 }  // namespace

@@ -50,9 +50,11 @@ std::size_t SkipNonElement(std::string_view html, std::size_t open) {
 
 }  // namespace
 
-std::string InsertHeadScripts(std::string_view html, const std::vector<std::string>& scripts) {
+std::string InsertHeadScripts(std::string_view html, const std::vector<std::string>& scripts,
+                              std::string_view nonce) {
+  const std::string open = nonce.empty() ? "<script>" : "<script nonce=\"" + std::string(nonce) + "\">";
   std::string elements;
-  for (const auto& script : scripts) elements += "<script>" + script + "</script>";
+  for (const auto& script : scripts) elements += open + script + "</script>";
 
   // Where a missing head tag belongs: after the doctype, comments and the <html> tag, in
   // front of the first other element.

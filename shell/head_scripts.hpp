@@ -8,8 +8,11 @@
 namespace shell {
 
 // Returns the document with one inline <script> element per text inserted, in order, as the
-// first children of its <head>. A document that omits the head tag gets one, placed where the
-// parser would have opened it. Script texts must not contain "</script".
-std::string InsertHeadScripts(std::string_view html, const std::vector<std::string>& scripts);
+// first children of its <head>, each carrying `nonce` when one is given (the page's security
+// policy runs no other inline script). A document that omits the head tag gets one, placed
+// where the parser would have opened it. Script texts must not contain "</script"; the nonce
+// holds letters and digits only.
+std::string InsertHeadScripts(std::string_view html, const std::vector<std::string>& scripts,
+                              std::string_view nonce = {});
 
 }  // namespace shell

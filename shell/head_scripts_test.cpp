@@ -35,5 +35,10 @@ TEST(InsertHeadScripts, PutsTheScriptsFirstInTheHead) {
   for (const auto& c : cases) EXPECT_EQ(InsertHeadScripts(c.html, kScripts), c.expected) << c.html;
 }
 
+TEST(InsertHeadScripts, GivesEveryScriptTheNonce) {
+  EXPECT_EQ(InsertHeadScripts("<head></head>", kScripts, "n0nce"),
+            "<head><script nonce=\"n0nce\">first()</script><script nonce=\"n0nce\">second()</script></head>");
+}
+
 }  // namespace
 }  // namespace shell

@@ -4,6 +4,7 @@
 
 #include "shell/content_type.hpp"
 #include "shell/head_scripts.hpp"
+#include "shell/security_policy.hpp"
 #include "shell/url_path.hpp"
 
 namespace shell {
@@ -28,9 +29,6 @@ std::string_view AsText(std::span<const unsigned char> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// An answer with no body: nothing to type, nothing to send.
-Response Status(int status) { return Response{.status = status, .content_type = {}, .body = {}}; }
-
 }  // namespace
 
 std::expected<std::string, std::string> FindRoot(PageTree tree) {
@@ -47,13 +45,18 @@ std::expected<std::string, std::string> FindRoot(PageTree tree) {
   return std::string(Folder(*shortest));
 }
 
-std::expected<PageServer, std::string> PageServer::Create(PageTree tree, const std::vector<std::string>& head_scripts) {
+std::expected<PageServer, std::string> PageServer::Create(PageTree tree, const std::vector<std::string>& head_scripts,
+                                                          std::string_view nonce) {
   auto root = FindRoot(tree);
   if (!root) return std::unexpected(root.error());
-  PageServer server(tree, std::move(*root), {});
+  PageServer server(tree, std::move(*root), ContentSecurityPolicy(nonce));
   const auto* index = server.Find(Join(server.root_, kIndex));
-  server.index_page_ = InsertHeadScripts(AsText(index->bytes), head_scripts);
+  server.index_page_ = InsertHeadScripts(AsText(index->bytes), head_scripts, nonce);
   return server;
+}
+
+Response PageServer::Status(int status) const {
+  return Response{.status = status, .content_type = {}, .body = {}, .security_policy = policy_};
 }
 
 const PageFile* PageServer::Find(std::string_view tree_path) const {
@@ -67,13 +70,17 @@ Response PageServer::Serve(std::string_view method, std::string_view path) const
   if (method != "GET") return Status(405);
   const auto decoded = PercentDecode(path);
   if (decoded.empty() || decoded == "/" || decoded.ends_with("/index.html")) {
-    return Response{.status = 200, .content_type = "text/html; charset=utf-8", .body = index_page_};
+    return Response{
+        .status = 200, .content_type = "text/html; charset=utf-8", .body = index_page_, .security_policy = policy_};
   }
   const auto cleaned = CleanPath(decoded);
   if (cleaned.empty()) return Status(404);
   const auto* file = Find(Join(root_, cleaned));
   if (file == nullptr) return Status(404);
-  return Response{.status = 200, .content_type = ContentTypeFor(file->path, file->bytes), .body = AsText(file->bytes)};
+  return Response{.status = 200,
+                  .content_type = ContentTypeFor(file->path, file->bytes),
+                  .body = AsText(file->bytes),
+                  .security_policy = policy_};
 }
 
 }  // namespace shell

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "shell/security_policy.hpp"
 
 namespace shell {
 namespace {
@@ -14,8 +18,9 @@ std::span<const unsigned char> Bytes(std::string_view text) {
 
 const std::vector<std::string> kScripts = {"channel()", "runtime()"};
 constexpr std::string_view kIndexHtml = "<!DOCTYPE html><html><head><title>Keldrane</title></head><body></body></html>";
+constexpr std::string_view kNonce = "n0nce";
 constexpr std::string_view kServedIndex =
-    "<!DOCTYPE html><html><head><script>channel()</script><script>runtime()</script>"
+    "<!DOCTYPE html><html><head><script nonce=\"n0nce\">channel()</script><script nonce=\"n0nce\">runtime()</script>"
     "<title>Keldrane</title></head><body></body></html>";
 constexpr std::string_view kFont = std::string_view("wOF2\0\1\0\0font", 12);
 
@@ -31,7 +36,7 @@ const PageFile kCarried[] = {
 };
 
 PageServer Server() {
-  auto server = PageServer::Create(kCarried, kScripts);
+  auto server = PageServer::Create(kCarried, kScripts, kNonce);
   EXPECT_TRUE(server.has_value()) << server.error();
   return std::move(*server);
 }
@@ -57,7 +62,7 @@ TEST(FindRoot, FailsWithoutAnIndexPage) {
   const PageFile tree[] = {{"frontend/dist/assets/app.js", {}}, {"frontend/dist/index.htm", {}}};
   EXPECT_FALSE(FindRoot(tree).has_value());
   EXPECT_FALSE(FindRoot({}).has_value());
-  EXPECT_FALSE(PageServer::Create(tree, kScripts).has_value());
+  EXPECT_FALSE(PageServer::Create(tree, kScripts, kNonce).has_value());
 }
 
 TEST(PageServer, FindsTheCarriedRoot) { EXPECT_EQ(Server().root(), "frontend/dist"); }
@@ -98,14 +103,41 @@ TEST(PageServer, AnswersRequests) {
     EXPECT_EQ(response.status, c.status) << c.method << " " << c.path;
     EXPECT_EQ(response.content_type, c.type) << c.method << " " << c.path;
     EXPECT_EQ(response.body, c.body) << c.method << " " << c.path;
+    EXPECT_EQ(response.security_policy, ContentSecurityPolicy(kNonce)) << c.method << " " << c.path;
+  }
+}
+
+TEST(ContentSecurityPolicy, OwnOriginOnlyAndOnlyOurInlineScript) {
+  const std::string policy = ContentSecurityPolicy("n0nce");
+  // Each directive once, as "name value...".
+  std::map<std::string, std::string> directives;
+  for (std::size_t at = 0; at < policy.size();) {
+    const auto end = std::min(policy.find("; ", at), policy.size());
+    const std::string directive = policy.substr(at, end - at);
+    const auto space = directive.find(' ');
+    EXPECT_TRUE(directives.emplace(directive.substr(0, space), directive.substr(space + 1)).second) << directive;
+    at = end + 2;
+  }
+  EXPECT_EQ(directives["default-src"], "'none'");
+  EXPECT_EQ(directives["script-src"], "'self' 'nonce-n0nce'");
+  EXPECT_EQ(directives["style-src"], "'self'");
+  EXPECT_EQ(directives["img-src"], "'self' data:");
+  EXPECT_EQ(directives["font-src"], "'self'");
+  EXPECT_EQ(directives["connect-src"], "'self'");
+  for (const char* none : {"object-src", "frame-src", "child-src", "frame-ancestors", "form-action", "base-uri"}) {
+    EXPECT_EQ(directives[none], "'none'") << none;
+  }
+  for (const auto& [name, value] : directives) {
+    for (const char* loose : {"unsafe", "*", "http", "blob:"}) EXPECT_EQ(value.find(loose), std::string::npos) << name;
   }
 }
 
 TEST(PageServer, ServesATopLevelTree) {
   const PageFile tree[] = {{"index.html", Bytes("<head></head>")}, {"app.js", Bytes("1")}};
-  const auto server = PageServer::Create(tree, kScripts);
+  const auto server = PageServer::Create(tree, kScripts, kNonce);
   ASSERT_TRUE(server.has_value());
-  EXPECT_EQ(server->Serve("GET", "/").body, "<head><script>channel()</script><script>runtime()</script></head>");
+  EXPECT_EQ(server->Serve("GET", "/").body,
+            "<head><script nonce=\"n0nce\">channel()</script><script nonce=\"n0nce\">runtime()</script></head>");
   EXPECT_EQ(server->Serve("GET", "/app.js").body, "1");
 }
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/origin.hpp"
 #include "shell/valid_text.hpp"
 
 namespace shell {
@@ -28,12 +29,33 @@ std::string NewToken() {
   return token;
 }
 
+std::string RelayScript() {
+  // The host's own origin only; the view's navigation rules keep the top frame there anyway.
+  return R"js((() => {
+  if (location.protocol !== )js" + Literal(std::string(kScheme) + ":") + R"js( || location.host !== )js" +
+         Literal(std::string(kHost)) + R"js() return;
+  const handler = window.webkit.messageHandlers[)js" + Literal(std::string(kMessageHandler)) + R"js(];
+  document.addEventListener()js" + Literal(std::string(kCallEvent)) + R"js(, (event) => {
+    if (typeof event.detail !== "string") return;
+    // Taken: the channel learns that the message is on its way.
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    handler.postMessage(event.detail);
+  }, true);
+})();)js";
+}
+
 std::string MessageChannelScript(std::string_view token) {
   // Kept off the page's enumerable globals and frozen, so page code cannot swap it out
-  // under the runtime.
+  // under the runtime; what it uses is taken before page code runs.
   return R"js((() => {
   const token = )js" + Literal(std::string(token)) + R"js(;
-  const handler = )js" + Literal(std::string(kMessageHandler)) + R"js(;
+  const callEvent = )js" + Literal(std::string(kCallEvent)) + R"js(;
+  const CallEvent = CustomEvent;
+  const dispatch = EventTarget.prototype.dispatchEvent;
+  const top = document;
+  const stringify = JSON.stringify;
+  const parse = JSON.parse;
   const pending = new Map();
   let next = 0;
   const clock = typeof performance === "object" && performance !== null ? performance : null;
@@ -57,7 +79,11 @@ std::string MessageChannelScript(std::string_view token) {
         const id = ++next;
         pending.set(id, { resolve, reject, method, start: now() });
         try {
-          window.webkit.messageHandlers[handler].postMessage(JSON.stringify({ token, id, method, args }));
+          // The arguments travel as text of their own: whatever page code passed, the host can
+          // still read the call around them and answer it.
+          const message = stringify({ token, id, method, args: stringify(args) });
+          const event = new CallEvent(callEvent, { detail: message, cancelable: true });
+          if (dispatch.call(top, event)) throw new Error("the host is out of reach from this frame");
         } catch (error) {
           pending.delete(id);
           reject(String(error));
@@ -75,7 +101,7 @@ std::string MessageChannelScript(std::string_view token) {
       }
       let value;
       try {
-        value = JSON.parse(resultText);
+        value = parse(resultText);
       } catch (parseError) {
         entry.reject("error decoding result: " + String(parseError));
         return;

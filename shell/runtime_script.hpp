@@ -1,10 +1,15 @@
 #pragma once
-// The two scripts the shell places at the start of the index page, and how the host settles
-// a call on the page.
+// The scripts that carry calls from the page to the host, and how the host settles a call on
+// the page.
 //
-// The message channel posts each call to the host's script message handler with a token
-// that only the served index page carries; the runtime publishes every bound method as
-// window.keldrane.<Object>.<Method>(...args) returning a promise.
+// The host's script message handler exists only in a script world of the shell's own, and
+// only the relay script runs there: in the top frame, and only while it shows our origin. So
+// no other frame, and no script of the page's own world, can post to the host directly.
+// The page reaches the relay through the message channel, which the page server places at the
+// start of the index page with the runtime: it hands each call, with a token that only the
+// served index page carries, to the relay as a DOM event of the top document. The runtime
+// publishes every bound method as window.keldrane.<Object>.<Method>(...args) returning a
+// promise.
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -14,8 +19,17 @@
 
 namespace shell {
 
-// Name under which the host registers its script message handler.
+// Name under which the host registers its script message handler, and the script world it
+// is registered in.
 inline constexpr std::string_view kMessageHandler = "keldrane";
+inline constexpr std::string_view kScriptWorld = "keldrane";
+
+// The event by which the channel hands a call's message to the relay.
+inline constexpr std::string_view kCallEvent = "keldrane:call";
+
+// Runs in the shell's script world of the top frame, from the start of each of our
+// documents: passes each call message on to the host's handler.
+std::string RelayScript();
 
 // A fresh, unguessable token for one run (32 hex digits).
 std::string NewToken();

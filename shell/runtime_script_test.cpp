@@ -28,14 +28,17 @@ struct PipeCloser {
   void operator()(std::FILE* pipe) const { pclose(pipe); }
 };
 
-// Runs a script under Node with a stand-in for the web view's message handler and returns
-// what it printed. The scripts are plain browser script, so Node runs them as the page would.
-std::string RunInNode(const std::string& body) {
+// Runs a script under Node with a stand-in for the web view's message handler, a top document
+// at our origin and, unless told otherwise, the relay, and returns what it printed. The
+// scripts are plain browser script, so Node runs them as the page would.
+std::string RunInNode(const std::string& body, bool relay = true) {
   const auto path = std::filesystem::temp_directory_path() / ("runtime_script_test_" + std::to_string(getpid()) + ".js");
   std::ofstream(path) << "const window = globalThis;\n"
                          "const posted = [];\n"
                          "window.webkit = { messageHandlers: { keldrane: { postMessage: (m) => posted.push(m) } } };\n"
-                      << body;
+                         "window.document = new EventTarget();\n"
+                         "window.location = { protocol: 'keldrane:', host: 'app' };\n"
+                      << (relay ? RelayScript() + "\n" : "") << body;
   std::unique_ptr<std::FILE, PipeCloser> pipe(popen(("node " + path.string() + " 2>&1").c_str(), "r"));
   std::string out;
   std::array<char, 4096> chunk{};
@@ -87,15 +90,52 @@ TEST_F(RuntimeScriptTest, CallsTravelWithTheTokenAndSettleByTheirIds) {
   EXPECT_EQ(printed["objects"], json::array({"App", "Tool"}));
   EXPECT_EQ(printed["app"], json::array({"AddFolderHandler", "DowloadConfigHandler"}));
   EXPECT_EQ(printed["posted"], json::parse(R"([
-    {"token":"0123456789abcdef0123456789abcdef","id":1,"method":"App.AddFolderHandler","args":["/tmp/lang",null,null]},
-    {"token":"0123456789abcdef0123456789abcdef","id":2,"method":"App.DowloadConfigHandler","args":[]},
-    {"token":"0123456789abcdef0123456789abcdef","id":3,"method":"Tool.Ping","args":[1]},
-    {"token":"0123456789abcdef0123456789abcdef","id":4,"method":"Tool.Ping","args":[]}
+    {"token":"0123456789abcdef0123456789abcdef","id":1,"method":"App.AddFolderHandler","args":"[\"/tmp/lang\",null,null]"},
+    {"token":"0123456789abcdef0123456789abcdef","id":2,"method":"App.DowloadConfigHandler","args":"[]"},
+    {"token":"0123456789abcdef0123456789abcdef","id":3,"method":"Tool.Ping","args":"[1]"},
+    {"token":"0123456789abcdef0123456789abcdef","id":4,"method":"Tool.Ping","args":"[]"}
   ])"));
   EXPECT_EQ(printed["results"][0], json::parse(R"({"value":[{"FileName":"en_US.js","FileContent":"{}"}]})"));
   EXPECT_EQ(printed["results"][1], json::parse(R"({"value":"File \u00e9"})"));
   EXPECT_EQ(printed["results"][2], json::parse(R"({"error":"error parsing arguments: no"})"));
   EXPECT_TRUE(printed["results"][3]["error"].get<std::string>().starts_with("error decoding result: ")) << out;
+}
+
+TEST_F(RuntimeScriptTest, ArgumentsJsonCannotCarryStillMakeACallMessage) {
+  // A lone surrogate half travels as an escape inside the argument text; the host refuses it
+  // there and answers the call.
+  const auto out = RunInNode(MessageChannelScript("t") + "\n" + RuntimeScript({"App.Go"}) + R"js(
+window.keldrane.App.Go("\ud800");
+console.log(JSON.stringify(posted.map((m) => JSON.parse(m).args)));
+)js");
+  EXPECT_EQ(json::parse(out, nullptr, false), json::array({R"(["\ud800"])"})) << out;
+}
+
+TEST_F(RuntimeScriptTest, WithoutTheRelayCallsFailAtOnce) {
+  // In a frame where the relay does not run (any but our top frame), nothing reaches the
+  // host, and no call is left waiting for ever.
+  const auto out = RunInNode(MessageChannelScript("t") + "\n" + RuntimeScript({"App.Go"}) + R"js(
+window.keldrane.App.Go("x").then(() => console.log("resolved"), (error) => console.log(JSON.stringify([error, posted.length])));
+)js", /*relay=*/false);
+  EXPECT_EQ(json::parse(out, nullptr, false), json::array({"Error: the host is out of reach from this frame", 0})) << out;
+}
+
+TEST_F(RuntimeScriptTest, RelayTakesOnlyTexts) {
+  const auto out = RunInNode(R"js(
+const send = (detail) => !document.dispatchEvent(new CustomEvent("keldrane:call", { detail, cancelable: true }));
+console.log(JSON.stringify([send({ not: "text" }), send("a message"), posted]));
+)js");
+  EXPECT_EQ(json::parse(out, nullptr, false), json::parse(R"([false, true, ["a message"]])")) << out;
+}
+
+TEST_F(RuntimeScriptTest, RelayServesOnlyOurOrigin) {
+  for (const char* place : {"{ protocol: 'https:', host: 'app' }", "{ protocol: 'keldrane:', host: 'elsewhere' }"}) {
+    const auto out = RunInNode("window.location = " + std::string(place) + ";\n" + RelayScript() + R"js(
+const taken = !document.dispatchEvent(new CustomEvent("keldrane:call", { detail: "a message", cancelable: true }));
+console.log(JSON.stringify([taken, posted]));
+)js", /*relay=*/false);
+    EXPECT_EQ(json::parse(out, nullptr, false), json::parse(R"([false, []])")) << place << ": " << out;
+  }
 }
 
 TEST_F(RuntimeScriptTest, PageCodeCannotReplaceTheBinding) {

@@ -1,9 +1,14 @@
 // Every way of quitting ends the app with status 0. The binary is started directly, as a
 // user starts it, without the driver and without automation.
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { readFileSync, statSync } from 'node:fs';
+import { join } from 'node:path';
 import { journey, MAIN_WINDOW } from '../lib/journey.mjs';
 import { requestClose } from '../lib/x11.mjs';
-import { sleep } from '../lib/processes.mjs';
+import { processAlive, sleep } from '../lib/processes.mjs';
+import { answerYes, waitConfirmation } from '../lib/dialog.mjs';
+import { writeFolder } from '../lib/fixtures.mjs';
 
 const NOTICE = '\nCtrl+C detected. Shutting down...\n';
 
@@ -47,4 +52,52 @@ journey('08-quit', async (j) => {
     assert.ok(app.output.stderr.includes(NOTICE), `${signal}: no notice on standard error: ${JSON.stringify(app.output.stderr.slice(-300))}`);
     await j.x.waitGone(MAIN_WINDOW);
   }
+});
+
+// Whether /proc/locks shows a lock on `file` held (`waiting` false) or waited for (true).
+function lockShown(file, waiting) {
+  const { dev, ino } = statSync(file);
+  const major = Math.floor(dev / 256) & 0xfff;
+  const minor = (dev & 0xff) | (Math.floor(dev / 4096) & 0xfff00);
+  const id = `${major.toString(16).padStart(2, '0')}:${minor.toString(16).padStart(2, '0')}:${ino} `;
+  return readFileSync('/proc/locks', 'utf8').split('\n')
+    .some((line) => line.includes(id) && line.includes('->') === waiting);
+}
+
+async function waitUntil(check, what, timeoutMs = 30000) {
+  const deadline = Date.now() + timeoutMs;
+  while (!check()) {
+    if (Date.now() > deadline) throw new Error(`${what} within ${timeoutMs} ms`);
+    await sleep(50);
+  }
+}
+
+journey('09-quit-while-writing', async (j) => {
+  const folder = writeFolder(j.path('locales'), { 'en_US.js': "export default {\nfarewell:'Goodbye',\n}\n", 'de_DE.js': 'export default {\n}\n' });
+  const file = join(folder, 'de_DE.js');
+  const app = await j.openApp();
+  const pid = app.pid();
+  assert.ok(pid, 'the app process was not found under the driver');
+
+  // Once the write is asked for, another writer of the file (another window, say) takes its
+  // lock: the write, confirmed, waits for it, and is still running when the app is told to quit.
+  await app.driver.executeScript((path) => {
+    window.keldrane.App.AddSingleTranslationHandler('Tschüss', path, 'farewell');
+  }, file);
+  const dialog = await waitConfirmation(j);
+  const holder = spawn('flock', ['--exclusive', file, 'cat'], { stdio: ['pipe', 'ignore', 'inherit'] });
+  try {
+    await waitUntil(() => lockShown(file, false), 'the other writer did not take the lock');
+    await answerYes(j, dialog);
+    await waitUntil(() => lockShown(file, true), 'the confirmed write did not wait for the lock');
+
+    process.kill(pid, 'SIGTERM');
+    await sleep(500);
+    assert.ok(processAlive(pid), 'the app ended while its confirmed write was still running');
+  } finally {
+    holder.stdin.end();
+  }
+  // Once the lock is free the write finishes, and only then does the app end.
+  await waitUntil(() => !processAlive(pid), 'the app did not end after its write');
+  assert.equal(readFileSync(file, 'utf8'), "export default {\nfarewell:'Tschüss',\n}\n", 'the write was cut off');
 });

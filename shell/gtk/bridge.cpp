@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "shell/gtk/gobject.hpp"
 #include "shell/gtk/main_thread.hpp"
@@ -55,14 +56,27 @@ void Bridge::Attach(WebKitUserContentManager* manager, WebKitWebView* view) {
   view_ = view;
   const std::string signal = "script-message-received::" + std::string(kMessageHandler);
   handler_ = g_signal_connect(manager, signal.c_str(), G_CALLBACK(OnMessage), this);
-  webkit_user_content_manager_register_script_message_handler(manager, std::string(kMessageHandler).c_str());
+  // The handler lives in a world of ours, where only the relay runs, and the relay only in the
+  // top frame of our own origin: so every message that arrives was sent by that frame. The
+  // view gives no sending frame with a message; this is how its origin is known.
+  const std::string handler(kMessageHandler);
+  const std::string world(kScriptWorld);
+  webkit_user_content_manager_register_script_message_handler_in_world(manager, handler.c_str(), world.c_str());
+  const std::string pattern = std::string(kStartUri) + "*";
+  const char* const allowed[] = {pattern.c_str(), nullptr};
+  relay_ = webkit_user_script_new_for_world(RelayScript().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(), allowed, nullptr);
+  webkit_user_content_manager_add_script(manager, relay_);
 }
 
 void Bridge::Detach() {
   if (manager_ != nullptr && handler_ != 0) {
     g_signal_handler_disconnect(manager_, handler_);
-    webkit_user_content_manager_unregister_script_message_handler(manager_, std::string(kMessageHandler).c_str());
+    webkit_user_content_manager_unregister_script_message_handler_in_world(
+        manager_, std::string(kMessageHandler).c_str(), std::string(kScriptWorld).c_str());
+    webkit_user_content_manager_remove_script(manager_, relay_);
   }
+  if (relay_ != nullptr) webkit_user_script_unref(std::exchange(relay_, nullptr));
   manager_ = nullptr;
   view_ = nullptr;
   handler_ = 0;
@@ -101,7 +115,8 @@ void Bridge::Receive(WebKitJavascriptResult* message) {
 }
 
 void Bridge::Start(std::int64_t id, Invocation invocation) {
-  auto task = [weak = weak_from_this(), context = context_, id, invocation = std::move(invocation)] {
+  auto task = [weak = weak_from_this(), context = context_, ticket = calls_->Begin(), id,
+               invocation = std::move(invocation)] {
     const auto began = std::chrono::steady_clock::now();
     auto outcome = RunMethod(invocation);
     const std::chrono::duration<double, std::milli> ran = std::chrono::steady_clock::now() - began;

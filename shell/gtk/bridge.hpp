@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shell/binding.hpp"
+#include "shell/call_tracker.hpp"
 #include "shell/runtime_script.hpp"
 
 namespace shell {
@@ -29,9 +30,13 @@ class Bridge : public std::enable_shared_from_this<Bridge> {
     GVariantPtr values;
   };
 
-  // `context` is kept alive by every call task, since methods may reach it until they end.
-  Bridge(Binding binding, std::string token, std::shared_ptr<Context> context)
-      : binding_(std::move(binding)), token_(std::move(token)), context_(std::move(context)) {}
+  // `context` is kept alive by every call task, since methods may reach it until they end;
+  // `calls` counts the tasks while they run.
+  Bridge(Binding binding, std::string token, std::shared_ptr<Context> context, std::shared_ptr<CallTracker> calls)
+      : binding_(std::move(binding)),
+        token_(std::move(token)),
+        context_(std::move(context)),
+        calls_(std::move(calls)) {}
   Bridge(const Bridge&) = delete;
   Bridge& operator=(const Bridge&) = delete;
   ~Bridge() { Detach(); }
@@ -51,9 +56,11 @@ class Bridge : public std::enable_shared_from_this<Bridge> {
   Binding binding_;
   std::string token_;
   std::shared_ptr<Context> context_;
+  std::shared_ptr<CallTracker> calls_;
   WebKitUserContentManager* manager_ = nullptr;
   WebKitWebView* view_ = nullptr;
   gulong handler_ = 0;
+  WebKitUserScript* relay_ = nullptr;
 };
 
 }  // namespace shell::gtk

@@ -26,14 +26,17 @@ void Finish(WebKitURISchemeRequest* request, const Response& answer) {
   GObjectPtr<WebKitURISchemeResponse> response(
       webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(answer.body.size())));
   webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(answer.status), ReasonPhrase(answer.status));
+  auto* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   if (!answer.content_type.empty()) {
     const std::string type(answer.content_type);
     webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());
     // The header carries the charset too, which the content type setting alone may drop.
-    auto* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_replace(headers, "Content-Type", type.c_str());
-    webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
   }
+  if (!answer.security_policy.empty()) {
+    soup_message_headers_replace(headers, "Content-Security-Policy", std::string(answer.security_policy).c_str());
+  }
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
@@ -41,7 +44,7 @@ void OnRequest(WebKitURISchemeRequest* request, gpointer data) {
   const auto& server = *static_cast<const PageServer*>(data);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   if (uri == nullptr || !IsOwnUri(uri)) {
-    Finish(request, Response{.status = 404, .content_type = {}, .body = {}});
+    Finish(request, Response{.status = 404, .content_type = {}, .body = {}, .security_policy = {}});
     return;
   }
   const char* method = webkit_uri_scheme_request_get_http_method(request);

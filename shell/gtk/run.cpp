@@ -3,12 +3,15 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "shell/binding.hpp"
+#include "shell/call_tracker.hpp"
 #include "shell/gtk/automation.hpp"
 #include "shell/gtk/bridge.hpp"
 #include "shell/gtk/dialogs.hpp"
@@ -32,6 +35,9 @@ namespace {
   std::exit(1);
 }
 
+// How long quitting waits for calls still running.
+constexpr std::chrono::seconds kQuitGrace{5};
+
 gboolean OnQuitSignal(gpointer loop) {
   std::fputs("\nCtrl+C detected. Shutting down...\n", stderr);
   std::fflush(stderr);
@@ -45,7 +51,8 @@ std::expected<void, std::string> Run(const Settings& settings) {
   auto binding = Binding::Create(settings.bind);
   if (!binding) Fatal(binding.error());
   const auto token = NewToken();
-  const auto server = PageServer::Create(settings.pages, {MessageChannelScript(token), RuntimeScript(binding->Names())});
+  const auto server =
+      PageServer::Create(settings.pages, {MessageChannelScript(token), RuntimeScript(binding->Names())}, NewToken());
   if (!server) Fatal(server.error());
 
   if (gtk_init_check(nullptr, nullptr) == FALSE) {
@@ -70,15 +77,17 @@ std::expected<void, std::string> Run(const Settings& settings) {
   g_signal_connect_swapped(view.get(), "close", G_CALLBACK(g_main_loop_quit), loop.get());
   const auto dialogs = std::make_shared<gtk::Dialogs>(GTK_WINDOW(window.get()));
   const auto context = std::make_shared<Context>(dialogs);
-  const auto bridge = std::make_shared<gtk::Bridge>(std::move(*binding), token, context);
+  const auto calls = CallTracker::Create();
+  const auto bridge = std::make_shared<gtk::Bridge>(std::move(*binding), token, context, calls);
   bridge->Attach(content.get(), view.get());
 
   const gtk::SourceId on_interrupt(g_unix_signal_add(SIGINT, OnQuitSignal, loop.get()));
   const gtk::SourceId on_terminate(g_unix_signal_add(SIGTERM, OnQuitSignal, loop.get()));
+  const gtk::SourceId on_hang_up(g_unix_signal_add(SIGHUP, OnQuitSignal, loop.get()));
 
   if (settings.on_startup) {
     // The hook may block (it touches the disk); the page loads meanwhile.
-    std::thread([hook = settings.on_startup, context] { hook(context.get()); }).detach();
+    std::thread([hook = settings.on_startup, context, ticket = calls->Begin()] { hook(context.get()); }).detach();
   }
 
   webkit_web_view_load_uri(view.get(), std::string(kStartUri).c_str());
@@ -86,9 +95,17 @@ std::expected<void, std::string> Run(const Settings& settings) {
   gtk_window_present(GTK_WINDOW(window.get()));
   g_main_loop_run(loop.get());
 
-  // Tasks waiting on a dialog get their answer; results of calls still running go nowhere.
+  // The window goes at once. Tasks waiting on a dialog get their answer, which writes nothing;
+  // results of calls still running go nowhere. A write that the user confirmed is let finish,
+  // for a few seconds at most: then no task is left to outlive the objects it calls into.
+  gtk_widget_hide(window.get());
   dialogs->Close();
   bridge->Detach();
+  if (!calls->WaitUntilIdle(kQuitGrace)) {
+    LogError("quitting while " + std::to_string(calls->running()) + " call(s) still run");
+    std::fflush(nullptr);
+    std::_Exit(0);
+  }
   return {};
 }
 

@@ -152,9 +152,12 @@ case $check in
     wait_for 60 "the page's checks" grep -q '^back ' "$work/probe.out"
     expected=(
       "loaded keldrane://app/"
+      "policy: injected script blocked, eval blocked, handler out of reach"
       "rejected: error parsing arguments: received 0 arguments to method 'Probe.Report', expected 1"
       "rejected: error parsing arguments: json: cannot unmarshal number into argument 1 of type string"
       "rejected: error parsing arguments: received 2 arguments to method 'Probe.Report', expected 1"
+      "rejected: error parsing arguments: json: parse error at line 1, column 9: syntax error while parsing value - invalid string: surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF; last read: '\"\\ud800\"'"
+      "rejected: error parsing arguments: json: arguments nested deeper than 64 levels"
       "order other,hold"
       "big intact, measured host,transfer"
       "pushed keldrane://app/add-translation/x"
@@ -162,7 +165,7 @@ case $check in
     )
     mapfile -t got <"$work/probe.out"
     [ "${got[*]}" = "${expected[*]}" ] || fail "the page saw: $(printf '\n  %s' "${got[@]}")"
-    for line in "${expected[@]:1:3}"; do
+    for line in "${expected[@]:2:5}"; do
       grep -qxF "ERR | ${line#rejected: }" "$work/probe.err" || fail "no log line for: $line"
     done
     wait_for 30 "the refusal to leave our origin" \
