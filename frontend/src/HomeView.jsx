@@ -1,12 +1,21 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { Link } from 'react-router-dom';
 import { useRecoilState, useRecoilValue } from 'recoil';
-import { folderPath as folderPathAtom, keyTable as keyTableAtom, loadError as loadErrorAtom, tableFilter as tableFilterAtom } from './atoms.js';
+import {
+  folderPath as folderPathAtom,
+  keyTable as keyTableAtom,
+  loadError as loadErrorAtom,
+  recentFolders as recentFoldersAtom,
+  tableFilter as tableFilterAtom,
+} from './atoms.js';
+import { chooseFolderHandler, forgetFolderHandler, recentFoldersHandler, rejectionText } from './host.js';
 import { addViewPath } from './lang.js';
 import { filterRows, searchIndex, showMissingIn, shownChoice } from './tableFilter.js';
 import { useTableLoader } from './tableLoader.jsx';
 import { afterNextPaint, measure, now } from './timing.js';
+import { useShowToast } from './toast.jsx';
 import KeyTable from './KeyTable.jsx';
+import RecentFolders from './RecentFolders.jsx';
 import TableFilterBar from './TableFilterBar.jsx';
 
 const NO_KEPT = new Set();
@@ -16,7 +25,11 @@ export default function HomeView() {
   const [folderPath, setFolderPath] = useRecoilState(folderPathAtom);
   const loadError = useRecoilValue(loadErrorAtom);
   const [filter, setFilter] = useRecoilState(tableFilterAtom);
+  const [recent, setRecent] = useRecoilState(recentFoldersAtom);
   const loader = useTableLoader();
+  const showToast = useShowToast();
+  // The folder chooser is open: the button waits for it.
+  const [choosing, setChoosing] = useState(false);
   const searchRef = useRef(null);
   // Keys written since the filter was last set: they stay shown, so the user sees their new
   // mark, until the filter changes or another load is asked for.
@@ -28,6 +41,46 @@ export default function HomeView() {
     setKept(NO_KEPT);
     return loader.load(folderPath);
   };
+
+  // A folder picked from the recent ones or the chooser: shown in the field, then loaded.
+  const openFolder = (folder) => {
+    setFolderPath(folder);
+    setKept(NO_KEPT);
+    return loader.load(folder);
+  };
+
+  const chooseFolder = () => {
+    if (choosing) return;
+    setChoosing(true);
+    chooseFolderHandler()
+      .then(
+        (chosen) => {
+          if (typeof chosen === 'string' && chosen !== '') openFolder(chosen);
+        },
+        (reason) => showToast(rejectionText(reason), { kind: 'error' }),
+      )
+      .finally(() => setChoosing(false));
+  };
+
+  const forgetFolder = (folder) =>
+    forgetFolderHandler(folder).then(
+      (folders) => setRecent(Array.isArray(folders) ? folders : []),
+      (reason) => showToast(rejectionText(reason), { kind: 'error' }),
+    );
+
+  // The host remembers each folder that loads: the list is read at start and after each load.
+  useEffect(() => {
+    let current = true;
+    recentFoldersHandler().then(
+      (folders) => {
+        if (current) setRecent(Array.isArray(folders) ? folders : []);
+      },
+      () => {}, // no list: the field works without it
+    );
+    return () => {
+      current = false;
+    };
+  }, [keyTable, setRecent]);
 
   const changeFilter = useCallback(
     (next) => {
@@ -71,7 +124,7 @@ export default function HomeView() {
   }, [shown]);
 
   return (
-    <div id="App">
+    <div id="App" className="home-view">
       <p>Home View</p>
       <div className="mt-10">
         <input
@@ -80,11 +133,20 @@ export default function HomeView() {
           className="input input-bordered w-full max-w-xs mr-5"
           value={folderPath}
           onChange={(event) => setFolderPath(event.target.value)}
+          onKeyDown={(event) => {
+            if (event.key !== 'Enter' || event.nativeEvent.isComposing) return;
+            event.preventDefault();
+            loadFolder();
+          }}
         />
+        <button type="button" className="btn btn-outline mr-5" disabled={choosing} onClick={chooseFolder}>
+          Choose folder…
+        </button>
         <button className="btn btn-outline btn-primary" onClick={loadFolder}>
           Add Folder
         </button>
       </div>
+      <RecentFolders folders={recent} onOpen={openFolder} onForget={forgetFolder} />
       {loadError && (
         <div className="mt-5 flex justify-center">
           <div role="alert" className="alert alert-error w-fit">
@@ -94,12 +156,12 @@ export default function HomeView() {
           </div>
         </div>
       )}
-      <div>
+      <div className="home-table">
         {shown && (
           <>
             <TableFilterBar ref={searchRef} table={keyTable} filter={filter} shownCount={rows.length} onChange={changeFilter} />
             <KeyTable table={keyTable} rows={rows} filterKey={filterKey} onShowMissing={showMissing} onWritten={keepWritten} />
-            <div className="add-translation-button flex absolute bottom-0 w-full p-2 justify-center">
+            <div className="add-translation-button flex w-full p-2 justify-center">
               <Link to={addViewPath(keyTable.folder)} className="underline cursor-pointer">
                 Add new Translation
               </Link>

@@ -166,7 +166,14 @@ export default function KeyTable({ table, rows, filterKey, onShowMissing, onWrit
     readRange(false);
     const onResize = () => readRange(false);
     window.addEventListener('resize', onResize);
-    return () => window.removeEventListener('resize', onResize);
+    // The box also changes size with the window unchanged: it takes what the lines above it
+    // leave, and alerts and recent folders come and go there.
+    const observer = typeof ResizeObserver === 'function' ? new ResizeObserver(onResize) : null;
+    if (observer && boxRef.current) observer.observe(boxRef.current);
+    return () => {
+      window.removeEventListener('resize', onResize);
+      observer?.disconnect();
+    };
   }, [readRange]);
   const onScroll = useCallback(() => readRange(true), [readRange]);
 

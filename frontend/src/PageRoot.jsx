@@ -1,16 +1,19 @@
 import { RecoilRoot } from 'recoil';
 import { RouterProvider } from 'react-router-dom';
 import { router } from './router.js';
+import StartFolder from './StartFolder.jsx';
 import { TableLoaderProvider } from './tableLoader.jsx';
 import Toast from './toast.jsx';
 
 // The one store sits above the router, so the atoms outlive moves between views.
 // The toast sits there too, so a message survives the move back home; so does the table's
-// loader, which the toast's "Undo" reloads through.
+// loader, which the toast's "Undo" reloads through, and the load of the command line's folder,
+// made once whichever view the page starts in.
 export default function PageRoot({ router: pageRouter = router }) {
   return (
     <RecoilRoot>
       <TableLoaderProvider>
+        <StartFolder />
         <div id="App">
           <RouterProvider router={pageRouter} />
           <Toast />

@@ -14,6 +14,12 @@ export const folderPath = atom({
   default: '',
 });
 
+// The folders that loaded lately as the host lists them, most recent first; null until asked.
+export const recentFolders = atom({
+  key: 'recentFolders',
+  default: null,
+});
+
 // Why the last load failed ({ path, reason }), or null once a load succeeds.
 export const loadError = atom({
   key: 'loadError',

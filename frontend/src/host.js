@@ -16,6 +16,26 @@ export function readKeyTableHandler(folderPath) {
   return call('ReadKeyTableHandler', [folderPath]);
 }
 
+// The folders that loaded lately, most recent first; the host keeps them across starts.
+export function recentFoldersHandler() {
+  return call('RecentFoldersHandler', []);
+}
+
+// Takes a folder off the recent ones; answers the list as it now stands.
+export function forgetFolderHandler(folder) {
+  return call('ForgetFolderHandler', [folder]);
+}
+
+// The desktop's folder chooser: the chosen folder's path, or "" when the user cancelled.
+export function chooseFolderHandler() {
+  return call('ChooseFolderHandler', []);
+}
+
+// The folder given on the command line, or null.
+export function startFolderHandler() {
+  return call('StartFolderHandler', []);
+}
+
 export function addSingleTranslationHandler(translation, filePath, key) {
   return call('AddSingleTranslationHandler', [translation, filePath, key]);
 }

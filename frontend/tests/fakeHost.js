@@ -14,9 +14,27 @@ export const NOTHING_TO_UNDO = 'Error undoing: there is no change to undo';
 // are the configuration's language codes. A write that succeeds changes the folders and values as
 // reading the written files would, and can be undone once. `log` records every call in order.
 // `writeAnswer` is what every write answers in place of success (a refusal, a "NO" in the dialog).
-export function installFakeHost({ folders = {}, values = {}, languages = ['en_US', 'de_DE', 'fr_FR'], writeAnswer = null } = {}) {
+// `recent` is the host's list of recent folders, most recent first; each folder that loads goes
+// to its front, as the host keeps it. `choose` answers the folder chooser (a path, "" for a cancel,
+// or a promise); `startFolder` is the command line's folder or null.
+export function installFakeHost({
+  folders = {},
+  values = {},
+  languages = ['en_US', 'de_DE', 'fr_FR'],
+  writeAnswer = null,
+  recent = [],
+  choose = '',
+  startFolder = null,
+} = {}) {
   const log = [];
   let undoState = null;
+  const recentFolders = [...recent];
+  const rememberFolder = (folder) => {
+    const at = recentFolders.indexOf(folder);
+    if (at >= 0) recentFolders.splice(at, 1);
+    recentFolders.unshift(folder);
+    recentFolders.length = Math.min(recentFolders.length, 10);
+  };
 
   const split = (filePath) => {
     const cut = filePath.lastIndexOf('/');
@@ -104,9 +122,23 @@ export function installFakeHost({ folders = {}, values = {}, languages = ['en_US
   const App = {
     ReadKeyTableHandler: vi.fn((path) => {
       log.push(['ReadKeyTableHandler', path]);
-      if (Object.hasOwn(folders, path)) return Promise.resolve(structuredClone(folders[path]));
-      return Promise.reject(`open ${path}: no such file or directory`);
+      if (!Object.hasOwn(folders, path)) return Promise.reject(`open ${path}: no such file or directory`);
+      const answer = structuredClone(folders[path]);
+      rememberFolder(typeof answer?.folder === 'string' ? answer.folder : path);
+      return Promise.resolve(answer);
     }),
+    RecentFoldersHandler: vi.fn(() => Promise.resolve([...recentFolders])),
+    ForgetFolderHandler: vi.fn((folder) => {
+      log.push(['ForgetFolderHandler', folder]);
+      const at = recentFolders.indexOf(folder);
+      if (at >= 0) recentFolders.splice(at, 1);
+      return Promise.resolve([...recentFolders]);
+    }),
+    ChooseFolderHandler: vi.fn(() => {
+      log.push(['ChooseFolderHandler']);
+      return Promise.resolve(choose);
+    }),
+    StartFolderHandler: vi.fn(() => Promise.resolve(startFolder)),
     AddFolderHandler: vi.fn((path) => {
       log.push(['AddFolderHandler', path]);
       return Promise.reject(`the page has no use for AddFolderHandler (${path})`);
@@ -190,7 +222,7 @@ export function installFakeHost({ folders = {}, values = {}, languages = ['en_US
     DowloadConfigHandler: vi.fn(() => Promise.resolve('')),
   };
   window.keldrane = { App };
-  return { App, log, folders, values };
+  return { App, log, folders, values, recentFolders };
 }
 
 // A promise whose outcome the test decides.

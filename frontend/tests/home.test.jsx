@@ -164,15 +164,10 @@ describe('loading a folder', () => {
     const link = screen.getByRole('link', { name: 'Add new Translation' });
     expect(link).toHaveAttribute('href', href);
     expect(link).toHaveClass('underline', 'cursor-pointer');
-    expect(link.parentElement).toHaveClass(
-      'add-translation-button',
-      'flex',
-      'absolute',
-      'bottom-0',
-      'w-full',
-      'p-2',
-      'justify-center',
-    );
+    // Below the table's box in the page's flow, never laid over its rows.
+    expect(link.parentElement).toHaveClass('add-translation-button', 'flex', 'w-full', 'p-2', 'justify-center');
+    expect(link.parentElement).not.toHaveClass('absolute');
+    expect(link.parentElement.previousElementSibling).toHaveClass('dy-table');
   });
 
   it('draws neither table nor link after loading a folder that holds only en_US.js', async () => {

@@ -29,7 +29,10 @@ describe('the key table from the keyboard', () => {
     const { user } = await loaded();
     expect(tabStops()).toHaveLength(1);
     folderInput().focus();
+    await user.tab(); // Choose folder…
     await user.tab(); // Add Folder
+    await user.tab(); // the loaded folder, now a recent one
+    await user.tab(); // its cross
     await user.tab();
     expect(screen.getByRole('searchbox', { name: 'Search keys' })).toHaveFocus();
     await user.tab();
