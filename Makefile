@@ -3,7 +3,10 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: deps build run test test-host test-page test-e2e bench clean
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: deps build run test test-host test-page test-e2e bench fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -21,6 +24,11 @@ test: build
 # Loads generated folders of three sizes in the real window and prints where the time goes.
 bench: build
 	@cd bench && KELDRANE_BINARY="$(CURDIR)/$(BUILD)/keldrane" node run.mjs $(BENCH_ARGS)
+
+# Runs every fuzz target for FUZZ_SECONDS with clang's libFuzzer (installed on first use), in a
+# build of its own; failing inputs are kept in fuzz/corpus/<target>/, which `make test` replays.
+fuzz:
+	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD) frontend/dist

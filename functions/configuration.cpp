@@ -71,6 +71,11 @@ void NumbersToDouble(nlohmann::json& value) {
 
 std::string TooDeep() { return "nested deeper than " + std::to_string(kMaxConfigurationDepth) + " levels"; }
 
+std::string TooLarge(std::string_view what, std::size_t size) {
+  return std::string(what) + " is larger than " + std::to_string(kMaxConfigurationBytes >> 20) + " MB (" +
+         std::to_string(size) + " bytes)";
+}
+
 }  // namespace
 
 types::Result<> CreateInitialConfig() {
@@ -94,13 +99,20 @@ types::Result<std::vector<nlohmann::json>> ReadConfig(std::string_view key) {
   const std::string file = ConfigFile(*home);
   auto bytes = ReadRegularFile(file, kMaxConfigurationBytes);
   if (!bytes) return std::unexpected(bytes.error());
+  return DecodeConfig(file, *bytes, key);
+}
 
+types::Result<std::vector<nlohmann::json>> DecodeConfig(const std::string& file, std::string_view bytes,
+                                                        std::string_view key) {
+  if (bytes.size() > kMaxConfigurationBytes) {
+    return std::unexpected(Error::Plain("read " + file + ": " + TooLarge("file", bytes.size())));
+  }
   // A byte-order mark is no part of a JSON text, though the parser would skip it.
-  if (bytes->starts_with("\xEF\xBB\xBF")) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) {
     return std::unexpected(Error::Plain("decode " + file + ": byte-order mark before the value"));
   }
   // Strict: one value and nothing but white space after it; a repeated key keeps its last value.
-  auto decoded = types::ParseBoundedJson(*bytes, kMaxConfigurationDepth);
+  auto decoded = types::ParseBoundedJson(bytes, kMaxConfigurationDepth);
   if (decoded.too_deep) return std::unexpected(Error::Plain("decode " + file + ": " + TooDeep()));
   if (!decoded.error.empty()) return std::unexpected(Error::Plain("decode " + file + ": " + decoded.error));
   nlohmann::json& document = decoded.value;
@@ -123,19 +135,22 @@ types::Result<std::vector<nlohmann::json>> ReadConfig(std::string_view key) {
   return list;
 }
 
+types::Result<> CheckConfigContent(const std::string& file, std::string_view content) {
+  if (content.size() > kMaxConfigurationBytes) {
+    return std::unexpected(Error::Plain("write " + file + ": " + TooLarge("configuration", content.size())));
+  }
+  if (types::ParseBoundedJson(content, kMaxConfigurationDepth).too_deep) {
+    return std::unexpected(Error::Plain("write " + file + ": configuration " + TooDeep()));
+  }
+  return {};
+}
+
 types::Result<> WriteConfig(std::string_view content) {
   auto home = HomeDir();
   if (!home) return std::unexpected(home.error());
   const std::string file = ConfigFile(*home);
   // What the reader would refuse is refused here, before the file holds it.
-  if (content.size() > kMaxConfigurationBytes) {
-    return std::unexpected(Error::Plain("write " + file + ": configuration is larger than " +
-                                        std::to_string(kMaxConfigurationBytes >> 20) + " MB (" +
-                                        std::to_string(content.size()) + " bytes)"));
-  }
-  if (types::ParseBoundedJson(content, kMaxConfigurationDepth).too_deep) {
-    return std::unexpected(Error::Plain("write " + file + ": configuration " + TooDeep()));
-  }
+  if (auto checked = CheckConfigContent(file, content); !checked) return checked;
   return WriteFileAtomically(file, content, 0644);
 }
 

@@ -16,7 +16,17 @@ types::Result<> CreateInitialConfig();
 // The list under `key` in the configuration file, read afresh on every call.
 types::Result<std::vector<nlohmann::json>> ReadConfig(std::string_view key);
 
-// Replaces the configuration file's bytes with `content` (atomically).
+// What ReadConfig does with the file's `bytes` once read: the list under `key`. Errors name
+// `file`.
+types::Result<std::vector<nlohmann::json>> DecodeConfig(const std::string& file, std::string_view bytes,
+                                                        std::string_view key);
+
+// Whether `content` is within what the reader takes (its size and its nesting), so that a
+// file written with it can be read back; errors name `file`. Content need not be JSON.
+types::Result<> CheckConfigContent(const std::string& file, std::string_view content);
+
+// Replaces the configuration file's bytes with `content` (atomically), once CheckConfigContent
+// has passed it.
 types::Result<> WriteConfig(std::string_view content);
 
 // Copies the configuration file to ~/Downloads/user_config.json and shows that folder.
