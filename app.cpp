@@ -76,8 +76,8 @@ std::expected<std::string, std::string> App::ChooseFolderHandler() {
   if (context == nullptr) return std::unexpected(std::string("the window has not started yet"));
   std::string start;
   {
-    std::lock_guard lock(chosen_mutex_);
-    start = last_chosen_;
+    std::lock_guard lock(last_used_mutex_);
+    start = last_used_;
   }
   if (start.empty()) {
     const auto recent = RecentFoldersHandler();
@@ -86,13 +86,17 @@ std::expected<std::string, std::string> App::ChooseFolderHandler() {
   if (start.empty()) start = functions::HomeDir().value_or("");
   auto chosen = shell::ChooseFolder(context, {.title = kChooserTitle, .start_folder = start});
   if (chosen && !chosen->empty()) {
-    std::lock_guard lock(chosen_mutex_);
-    last_chosen_ = *chosen;
+    std::lock_guard lock(last_used_mutex_);
+    last_used_ = *chosen;
   }
   return chosen;
 }
 
 void App::RememberFolder(const std::string& folder) {
+  {
+    std::lock_guard lock(last_used_mutex_);
+    last_used_ = folder;
+  }
   auto file = functions::RecentFoldersFile();
   if (!file) return;  // no home: nowhere to remember anything
   std::lock_guard lock(recent_mutex_);

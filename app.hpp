@@ -42,7 +42,8 @@ class App {
   std::vector<std::string> ForgetFolderHandler(const std::string& folder);
   // The folder given on the command line, as a load would read it, or nothing.
   std::optional<std::string> StartFolderHandler() const;
-  // The desktop's folder chooser, starting in the folder last chosen or else last loaded;
+  // The desktop's folder chooser, starting in the folder last chosen or loaded (the most
+  // recent folder at first, else home);
   // answers the chosen folder, or "" when cancelled. Loads nothing: the page loads the answer.
   std::expected<std::string, std::string> ChooseFolderHandler();
   std::string AddTranslationHandler(const std::string& cells, const std::string& folder, const std::string& key);
@@ -80,8 +81,9 @@ class App {
   // Loads run on tasks of their own: each change of the recent list reads and writes it whole.
   const std::optional<std::string> start_folder_;
   std::mutex recent_mutex_;
-  std::mutex chosen_mutex_;
-  std::string last_chosen_;
+  // The folder the chooser starts in: the last one chosen or loaded in this run.
+  std::mutex last_used_mutex_;
+  std::string last_used_;
   // Loads finish in any order; the page shows the table of the one started last, and so does
   // the title.
   std::atomic<std::uint64_t> loads_started_{0};

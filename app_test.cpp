@@ -366,13 +366,21 @@ TEST_F(AppTest, ChooserStartsInTheFolderLastChosenOrLoadedAndAnswersTheChoice) {
   EXPECT_EQ(choose.call({}), "\"\"");
   dialog_.chosen = std::unexpected(std::string("the window has closed"));
   EXPECT_EQ(choose.call({}), std::unexpected(std::string("the window has closed")));
+  // A load after the choice: the chooser starts where the user last was.
+  ASSERT_TRUE(app->ReadKeyTableHandler((home_ / "locales").string()));
+  testing::internal::CaptureStderr();
+  ASSERT_FALSE(app->ReadKeyTableHandler((root_ / "nowhere").string()));  // a failed one does not count
+  testing::internal::GetCapturedStderr();
+  dialog_.chosen = "";
+  EXPECT_EQ(choose.call({}), "\"\"");
 
-  ASSERT_EQ(dialog_.choosers.size(), 4u);
+  ASSERT_EQ(dialog_.choosers.size(), 5u);
   for (const auto& asked : dialog_.choosers) EXPECT_EQ(asked.title, "Choose the language folder");
   EXPECT_EQ(dialog_.choosers[0].start_folder, home_.string());
   EXPECT_EQ(dialog_.choosers[1].start_folder, (home_ / "locales").string());
   EXPECT_EQ(dialog_.choosers[2].start_folder, (root_ / "other").string());
   EXPECT_EQ(dialog_.choosers[3].start_folder, (root_ / "other").string());
+  EXPECT_EQ(dialog_.choosers[4].start_folder, (home_ / "locales").string());
 }
 
 TEST_F(AppTest, ManyKeysArePreviewedThenWrittenAfterOneQuestion) {

@@ -8,8 +8,15 @@ export default function RecentFolders({ folders, onOpen, onForget }) {
       <ul className="recent-folders-list">
         {folders.map((folder) => (
           <li key={folder} className="recent-folder">
-            <button type="button" className="link link-hover recent-folder-open" title={folder} onClick={() => onOpen(folder)}>
-              <span dir="ltr">{folder}</span>
+            <button
+              type="button"
+              className="link link-hover recent-folder-open"
+              title={folder}
+              aria-label={folder}
+              onClick={() => onOpen(folder)}
+            >
+              {/* Marks of left-to-right text keep the path's slashes in place inside the cut. */}
+              {`\u200E${folder}\u200E`}
             </button>
             <button
               type="button"

@@ -9,11 +9,14 @@ const table = (key) => keyTable([[key, key.toUpperCase()]], [['de_DE.js', [key]]
 
 const chooseButton = () => screen.getByRole('button', { name: 'Choose folder…' });
 const recentList = () => screen.queryByRole('navigation', { name: 'Recent folders' });
+// The folders the links name, in their order (each link's text is its path, in marks that keep
+// it left to right inside its cut).
 const recentLinks = () =>
-  within(recentList())
-    .getAllByRole('button')
-    .filter((button) => !button.getAttribute('aria-label'))
-    .map((button) => button.textContent);
+  Array.from(recentList().querySelectorAll('.recent-folder-open')).map((link) => {
+    expect(link.textContent).toBe(`\u200E${link.title}\u200E`);
+    expect(link).toHaveAccessibleName(link.title);
+    return link.title;
+  });
 const forgetButton = (folder) => screen.getByRole('button', { name: `Remove ${folder} from the recent folders` });
 const loads = (log) => log.filter(([method]) => method === 'ReadKeyTableHandler').map(([, path]) => path);
 
