@@ -53,10 +53,10 @@ export async function startDriver({ env, logPath, capture = true }) {
 }
 
 // Opens a session: the driver launches the app binary and the session drives its web view.
-export async function openSession(driverUrl, binary) {
+export async function openSession(driverUrl, binary, args = []) {
   const capabilities = {
     browserName: 'keldrane',
-    'webkitgtk:browserOptions': { binary, args: [] },
+    'webkitgtk:browserOptions': { binary, args },
   };
   const driver = await new Builder().usingServer(driverUrl).withCapabilities(capabilities).build();
   await driver.manage().setTimeouts({ script: 60000, pageLoad: 60000, implicit: 0 });

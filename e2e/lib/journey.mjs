@@ -19,7 +19,8 @@ export const REPO = resolve(here, '..', '..');
 export const OUTPUT = join(REPO, 'build', 'e2e');
 export const LOGS = join(OUTPUT, 'logs');
 export const BINARY = resolve(REPO, process.env.KELDRANE_BINARY ?? join('build', 'keldrane'));
-export const MAIN_WINDOW = '^Keldrane$';
+// The title names the loaded folder once there is one: "Keldrane — locales".
+export const MAIN_WINDOW = '^Keldrane( \u2014 .+)?$';
 
 let xvfb = null;
 async function sharedDisplay() {
@@ -108,7 +109,8 @@ class Journey {
   // launches the app, whose web view the session then drives. Answers once the home view shows.
   // With `accessibility`, the app also gets a session bus, so that dialogTexts() can read
   // its native dialogs (this slows big pages down; only the journeys that need it ask).
-  async openApp({ home = this.home, accessibility = false } = {}) {
+  // `args` are the app's command line.
+  async openApp({ home = this.home, accessibility = false, args = [] } = {}) {
     if (!existsSync(BINARY)) throw new Error(`no app binary at ${BINARY} (set KELDRANE_BINARY)`);
     const logPath = this.logPath('driver');
     let bus = null;
@@ -120,7 +122,7 @@ class Journey {
     const driverProcess = await startDriver({ env: this.env({ home, bus }), logPath });
     const app = { driverProcess, logPath, driver: null, page: null };
     this.apps.push(app);
-    app.driver = await within(openSession(driverProcess.url, realpathSync(BINARY)), 90000, 'opening a session');
+    app.driver = await within(openSession(driverProcess.url, realpathSync(BINARY), args), 90000, 'opening a session');
     app.page = page(app.driver);
     await app.page.waitHome();
     app.pid = () => this.appPid(driverProcess.pid);
@@ -154,10 +156,10 @@ class Journey {
   }
 
   // Starts the binary itself, without a driver and without automation, as a user does.
-  async launchDirect({ home = this.home } = {}) {
+  async launchDirect({ home = this.home, args = [] } = {}) {
     if (!existsSync(BINARY)) throw new Error(`no app binary at ${BINARY} (set KELDRANE_BINARY)`);
     const logPath = this.logPath('app');
-    const handle = await startGroup(BINARY, [], { env: this.env({ home, automation: false }), logPath, capture: true });
+    const handle = await startGroup(BINARY, args, { env: this.env({ home, automation: false }), logPath, capture: true });
     this.apps.push({ direct: handle, logPath });
     return handle;
   }

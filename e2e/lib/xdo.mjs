@@ -67,6 +67,22 @@ export function xtools(display) {
       }
     },
 
+    // Gives the window the keyboard focus and types `text` into it, character by character.
+    async typeText(id, text) {
+      const focus = await xdotool(['windowfocus', '--sync', String(id)]);
+      if (focus.code !== 0) throw new Error(`windowfocus ${id}: ${focus.stderr.trim()}`);
+      await sleep(100);
+      const typed = await xdotool(['type', '--delay', '30', '--', text], 60000);
+      if (typed.code !== 0) throw new Error(`type ${JSON.stringify(text)}: ${typed.stderr.trim()}`);
+      await sleep(100);
+    },
+
+    // Sizes the window's outer frame (there is no window manager to add a frame of its own).
+    async resize(id, width, height) {
+      const sized = await xdotool(['windowsize', '--sync', String(id), String(width), String(height)], 20000);
+      if (sized.code !== 0) throw new Error(`windowsize ${id}: ${sized.stderr.trim()}`);
+    },
+
     async click(x, y) {
       const result = await xdotool(['mousemove', '--sync', String(x), String(y), 'click', '1']);
       if (result.code !== 0) throw new Error(`click at ${x},${y}: ${result.stderr.trim()}`);
