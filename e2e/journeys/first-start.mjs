@@ -1,6 +1,6 @@
 // The first start on an account creates the configuration; later starts leave it alone.
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { journey } from '../lib/journey.mjs';
 import { sleep } from '../lib/processes.mjs';
@@ -17,15 +17,19 @@ async function waitFor(check, timeoutMs, what) {
 }
 
 // The start-up hook creates the configuration and only then lets the confirmation dialog
-// open: once a dialog shows, the hook is done. Answered NO, the dialog writes nothing.
+// open: once a dialog shows, the hook is done. Answered NO, the dialog writes nothing. The
+// probe's file is a real language file, as a write that would be refused asks nothing.
 async function startupDone(j, app) {
   const { driver } = app;
-  const nowhere = join(j.root, 'no-such-folder', 'xx_XX.js');
+  const probeFolder = join(j.root, 'probe');
+  mkdirSync(probeFolder, { recursive: true });
+  const probeFile = join(probeFolder, 'xx_XX.js');
+  writeFileSync(probeFile, 'export default {\n}\n');
   for (;;) {
     await driver.executeScript((file) => {
       window.__e2eProbe = null;
       window.keldrane.App.AddSingleTranslationHandler('x', file, 'probe').then((m) => (window.__e2eProbe = m));
-    }, nowhere);
+    }, probeFile);
     for (;;) {
       if (await confirmationShown(j)) {
         const id = await waitConfirmation(j);
