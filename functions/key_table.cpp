@@ -20,78 +20,30 @@ using types::FileColumn;
 using types::FileRead;
 using types::KeyRow;
 
-// A code point of `text` at `at` and the bytes it takes; a byte that starts no well-formed
-// sequence counts as one character of its own, as the reader takes it for U+FFFD.
-std::pair<char32_t, std::size_t> CodePointAt(std::string_view text, std::size_t at) {
-  const std::size_t length = types::Utf8SequenceLength(text, at);
-  if (length == 0) return {U'\uFFFD', 1};
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-  static constexpr unsigned char kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-  char32_t point = byte(0) & kLeadMask[length];
-  for (std::size_t i = 1; i < length; ++i) point = (point << 6) | (byte(i) & 0x3F);
-  return {point, length};
-}
-
-bool IsWhiteSpace(char32_t c) {
-  return c == U'\t' || c == U'\n' || c == U'\v' || c == U'\f' || c == U'\r' || c == U' ' || c == U'\u00A0' ||
-         c == U'\u1680' || (c >= U'\u2000' && c <= U'\u200A') || c == U'\u2028' || c == U'\u2029' ||
-         c == U'\u202F' || c == U'\u205F' || c == U'\u3000' || c == U'\uFEFF';
-}
-
-bool IsLineEnd(char32_t c) { return c == U'\n' || c == U'\r' || c == U'\u2028' || c == U'\u2029'; }
-
-// Where the value of a text that the reader accepted starts: past white space and comments,
-// counted as the reader counts its faults' places.
-json5::Fault FaultAtValue(std::string_view text, std::string message) {
-  json5::Fault fault{std::move(message)};
-  std::size_t at = 0;
-  const auto advance = [&] {
-    const auto [point, length] = CodePointAt(text, at);
-    at += length;
-    if (point == U'\n') {
-      ++fault.line;
-      fault.column = 1;
-    } else {
-      ++fault.column;
-    }
-  };
-  while (at < text.size()) {
-    const char32_t point = CodePointAt(text, at).first;
-    if (IsWhiteSpace(point)) {
-      advance();
-    } else if (text.substr(at, 2) == "//") {
-      while (at < text.size() && !IsLineEnd(CodePointAt(text, at).first)) advance();
-    } else if (text.substr(at, 2) == "/*") {
-      advance();
-      advance();
-      while (at < text.size() && text.substr(at, 2) != "*/") advance();
-      for (int closing = 0; closing < 2 && at < text.size(); ++closing) advance();
-    } else {
-      break;
-    }
+// What a value that is no object is, told by its first character: the text was read whole, so
+// that character settles it.
+std::string_view KindOfValueAt(std::string_view text, std::size_t at) {
+  switch (at < text.size() ? text[at] : '\0') {
+    case '[': return "an array";
+    case '"':
+    case '\'': return "a string";
+    case 't':
+    case 'f': return "a boolean";
+    case 'n': return "null";
+    default: return "a number";
   }
-  return fault;
 }
 
-std::string_view KindOf(const json5::Value& value) {
-  struct Kind {
-    std::string_view operator()(json5::Null) const { return "null"; }
-    std::string_view operator()(bool) const { return "a boolean"; }
-    std::string_view operator()(double) const { return "a number"; }
-    std::string_view operator()(const std::string&) const { return "a string"; }
-    std::string_view operator()(const json5::Array&) const { return "an array"; }
-    std::string_view operator()(const json5::Object&) const { return "an object"; }
-  };
-  return std::visit(Kind{}, value.data);
-}
-
-// The text's object, or why it is none: "line 1, column 2: the value is an array, not an object".
-std::expected<json5::Object, std::string> ObjectOf(std::string_view text) {
-  auto value = json5::Parse(text);
-  if (!value) return std::unexpected(value.error().Text());
-  if (auto* object = std::get_if<json5::Object>(&value->data)) return std::move(*object);
-  return std::unexpected(
-      FaultAtValue(text, "the value is " + std::string(KindOf(*value)) + ", not an object").Text());
+// The members of the text's object, or why it has none: "line 1, column 2: the value is an
+// array, not an object". The members view the text, which must outlive them.
+std::expected<json5::Members, std::string> MembersOf(std::string_view text) {
+  auto read = json5::ReadMembers(text);
+  if (!read) return std::unexpected(read.error().Text());
+  if (!read->is_object) {
+    const std::string kind(KindOfValueAt(text, read->value_begin));
+    return std::unexpected(json5::FaultAt(text, read->value_begin, "the value is " + kind + ", not an object").Text());
+  }
+  return std::move(*read);
 }
 
 // Tells for one file at a time which rows it lacks. Files may be told on several threads.
@@ -111,9 +63,17 @@ class Presence {
     FileColumn column;
     column.name = std::move(name);
     std::vector<bool> held(keys_.size(), false);
-    if (auto object = ObjectOf(text)) {
-      for (const json5::Member& member : *object) {
-        if (auto row = row_of_.find(member.key); row != row_of_.end()) held[row->second] = true;
+    if (auto object = MembersOf(text)) {
+      // Files mostly list their keys in the English order: the row after the last one found is
+      // tried first, and only a key found elsewhere costs a hash.
+      std::size_t next_row = 0;
+      for (const json5::MemberView& member : object->members) {
+        if (next_row < keys_.size() && keys_[next_row] == member.key) {
+          held[next_row++] = true;
+        } else if (auto row = row_of_.find(member.key); row != row_of_.end()) {
+          held[row->second] = true;
+          next_row = row->second + 1;
+        }
       }
     } else {
       column.read = FileRead::kText;
@@ -154,18 +114,18 @@ types::Result<types::KeyTable> KeyTableOf(std::vector<types::Lang> langs) {
   if (english == langs.end()) {
     return std::unexpected(types::Error::Plain("the folder holds no " + std::string(kEnglishFileName)));
   }
-  auto object = ObjectOf(english->FileContent);
+  const std::string_view english_text = english->FileContent;
+  auto object = MembersOf(english_text);
   if (!object) {
     return std::unexpected(
         types::Error::Plain(std::string(kEnglishFileName) + " could not be read: " + object.error()));
   }
 
   types::KeyTable table;
-  table.rows.reserve(object->size());
-  for (json5::Member& member : *object) {
-    table.rows.push_back(KeyRow{std::move(member.key), json5::DisplayText(member.value)});
+  table.rows.reserve(object->members.size());
+  for (const json5::MemberView& member : object->members) {
+    table.rows.push_back(KeyRow{std::string(member.key), json5::DisplayText(member, english_text)});
   }
-  object->clear();
 
   const Presence presence(table.rows);
   const std::size_t english_index = static_cast<std::size_t>(english - langs.begin());
