@@ -1,0 +1,117 @@
+// The entry as a user runs it: `keldrane check` in a terminal or a CI job, with no display.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "functions/test_support.hpp"
+
+extern char** environ;
+
+namespace {
+
+using testsupport::TempDir;
+using testsupport::WriteBytes;
+
+struct Ran {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs `binary` with `args`, without DISPLAY or WAYLAND_DISPLAY, its output kept in `dir`.
+Ran RunProgram(const std::string& binary, const std::vector<std::string>& args, const TempDir& dir) {
+  std::vector<std::string> env_texts;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text = *entry;
+    if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY=")) env_texts.emplace_back(text);
+  }
+  std::vector<char*> env;
+  for (auto& text : env_texts) env.push_back(text.data());
+  env.push_back(nullptr);
+  std::vector<std::string> argv_texts{binary};
+  argv_texts.insert(argv_texts.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& text : argv_texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+
+  const std::string out_path = dir / "stdout", err_path = dir / "stderr";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot run " + binary);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  Ran ran;
+  if (WIFEXITED(status)) ran.status = WEXITSTATUS(status);
+  ran.out = testsupport::ReadBytes(out_path);
+  ran.err = testsupport::ReadBytes(err_path);
+  return ran;
+}
+
+class CheckCommandTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(dir_ / "lang");
+    WriteBytes(dir_ / "lang/en_US.js", "export default {\ngreeting:'Hello',\ntitle:'Title',\n}\n");
+    WriteBytes(dir_ / "lang/de_DE.js", "export default {\ngreeting:'Hallo',\n// title\n}\n");
+  }
+  TempDir dir_;
+};
+
+TEST_F(CheckCommandTest, ExitsOneAndListsTheGapsWithoutADisplay) {
+  const auto ran = RunProgram(KELDRANE_BINARY, {"check", dir_ / "lang"}, dir_);
+  EXPECT_EQ(ran.status, 1) << ran.err;
+  EXPECT_EQ(ran.out, "de_DE.js: 1 missing\n  title\nen_US.js: complete\n");
+  EXPECT_EQ(ran.err, "");
+
+  const auto json = RunProgram(KELDRANE_BINARY, {"check", "--json", dir_ / "lang"}, dir_);
+  EXPECT_EQ(json.status, 1) << json.err;
+  EXPECT_EQ(json.out,
+            R"({"keys":2,"files":[{"name":"de_DE.js","read":"object","missing":["title"]},)"
+            R"({"name":"en_US.js","read":"object","missing":[]}]})"
+            "\n");
+}
+
+TEST_F(CheckCommandTest, ExitsZeroWhenNoFileLacksAKey) {
+  WriteBytes(dir_ / "lang/de_DE.js", "export default {\ngreeting:'Hallo',\ntitle:'Titel',\n}\n");
+  const auto ran = RunProgram(KELDRANE_BINARY, {"check", dir_ / "lang"}, dir_);
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.out, "de_DE.js: complete\nen_US.js: complete\n");
+}
+
+TEST_F(CheckCommandTest, ExitsTwoWithOneLineOnStandardErrorWhenTheFolderCannotBeRead) {
+  const std::string missing = dir_ / "nowhere";
+  const auto ran = RunProgram(KELDRANE_BINARY, {"check", "--json", missing}, dir_);
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_EQ(ran.out, "");
+  EXPECT_TRUE(ran.err.ends_with(" open " + missing + ": no such file or directory\n")) << ran.err;
+  EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
+
+  const auto usage = RunProgram(KELDRANE_BINARY, {"check"}, dir_);
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_EQ(usage.err, "usage: keldrane check [--json] FOLDER\n");
+}
+
+// The check needs nothing of the window: a copy of the program without the window's module
+// beside it still checks, and only opening the window fails.
+TEST_F(CheckCommandTest, NeedsNothingOfTheWindow) {
+  const std::string alone = dir_ / "keldrane";
+  std::filesystem::copy_file(KELDRANE_BINARY, alone);
+  const auto ran = RunProgram(alone, {"check", dir_ / "lang"}, dir_);
+  EXPECT_EQ(ran.status, 1) << ran.err;
+  EXPECT_EQ(ran.out, "de_DE.js: 1 missing\n  title\nen_US.js: complete\n");
+
+  const auto window = RunProgram(alone, {}, dir_);
+  EXPECT_EQ(window.status, 1);
+  EXPECT_TRUE(window.err.starts_with("Error: ")) << window.err;
+  EXPECT_NE(window.err.find("libkeldrane_window.so"), std::string::npos) << window.err;
+}
+
+}  // namespace
