@@ -12,6 +12,7 @@ const TIMEOUT_MS = 60000;
 const SHELL = '"$0" check "$1"; status=$?; times >&2; exit $status';
 
 // `times` ends with the children's user and system time: "0m0.235s 0m0.140s".
+const TIMES = /(\d+m[\d.]+s \d+m[\d.]+s\n?){2}$/;
 function processorMs(stderr) {
   const match = /(\d+)m([\d.]+)s (\d+)m([\d.]+)s\s*$/.exec(stderr);
   if (!match) return null;
@@ -28,10 +29,16 @@ function runOnce(binary, folder, home) {
     encoding: 'utf8',
   });
   const ms = Number(process.hrtime.bigint() - started) / 1e6;
+  // What the program said, on one line, without the shell's times.
+  const said = () => `${result.stdout}${result.stderr}`.replace(TIMES, '').trim().split('\n')[0].slice(0, 200);
   if (result.error) throw new Error(`keldrane check ${folder}: ${result.error.message}`);
   // 0: nothing missing, 1: some file lacks a key; anything else is no report.
   if (result.status !== 0 && result.status !== 1) {
-    throw new Error(`keldrane check ${folder} exited with ${result.status ?? result.signal}: ${result.stderr.trim().slice(0, 300)}`);
+    throw new Error(`keldrane check ${folder} exited with ${result.status ?? result.signal}: ${said()}`);
+  }
+  // A build without the check starts the window instead, which fails without a display.
+  if (!/^[^\n]+: (complete|\d+ missing)\n/.test(result.stdout)) {
+    throw new Error(`keldrane check ${folder} printed no report: ${said()}`);
   }
   return { ms, cpuMs: processorMs(result.stderr), status: result.status, lines: result.stdout.split('\n').length - 1 };
 }
