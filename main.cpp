@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/check.hpp"
+#include "ui/command_line.hpp"
 #include "window_module.hpp"
 
 namespace {
@@ -34,6 +35,12 @@ int main(int argc, char** argv) {
     RestartWithCheckAllocatorSettings(argv);
     const std::vector<std::string> args(argv + 2, argv + argc);
     return ui::RunCheck(args, std::cout, std::cerr);
+  }
+
+  // Help, the version and mistakes are answered here too, without a display.
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const auto status = ui::AnswerWithoutWindow(ui::ReadCommandLine(args), KELDRANE_VERSION, std::cout, std::cerr)) {
+    return *status;
   }
 
   auto window = LoadWindow();

@@ -114,4 +114,30 @@ TEST_F(CheckCommandTest, NeedsNothingOfTheWindow) {
   EXPECT_NE(window.err.find("libkeldrane_window.so"), std::string::npos) << window.err;
 }
 
+// The program's options are answered by the entry alone, with no display and no window
+// module: a copy of the program without the module beside it answers them.
+TEST_F(CheckCommandTest, OptionsAnswerWithoutTheWindow) {
+  const std::string alone = dir_ / "keldrane";
+  std::filesystem::copy_file(KELDRANE_BINARY, alone);
+
+  const auto help = RunProgram(alone, {"--help"}, dir_);
+  EXPECT_EQ(help.status, 0) << help.err;
+  EXPECT_TRUE(help.out.starts_with("usage: keldrane [FOLDER]\n")) << help.out;
+  EXPECT_EQ(help.err, "");
+
+  const auto version = RunProgram(alone, {"--version"}, dir_);
+  EXPECT_EQ(version.status, 0) << version.err;
+  EXPECT_EQ(version.out, "keldrane " KELDRANE_VERSION "\n");
+
+  for (const std::vector<std::string>& wrong : {std::vector<std::string>{"--bogus"}, {"/a", "/b"}}) {
+    const auto ran = RunProgram(alone, wrong, dir_);
+    EXPECT_EQ(ran.status, 2) << ran.err;
+    EXPECT_EQ(ran.out, "");
+    EXPECT_TRUE(ran.err.starts_with("keldrane: ")) << ran.err;
+    EXPECT_TRUE(ran.err.ends_with("usage: keldrane [FOLDER]\n       keldrane check [--json] FOLDER\n"
+                                  "       keldrane --help | --version\n"))
+        << ran.err;
+  }
+}
+
 }  // namespace

@@ -12,15 +12,9 @@ constexpr std::string_view kHelp =
     "  --help     print this text\n"
     "  --version  print the version\n";
 
-int Mistake(std::ostream& err, std::string_view what, std::string_view arg) {
-  err << "keldrane: " << what << arg << "\n" << kUsage;
-  return kUsageError;
-}
-
 }  // namespace
 
-std::variant<OpenWindow, int> ReadCommandLine(std::span<const std::string> args, std::string_view version,
-                                              std::ostream& out, std::ostream& err) {
+Command ReadCommandLine(std::span<const std::string> args) {
   OpenWindow window;
   bool options_ended = false;
   for (const std::string& arg : args) {
@@ -29,21 +23,32 @@ std::variant<OpenWindow, int> ReadCommandLine(std::span<const std::string> args,
       continue;
     }
     if (!options_ended && arg.starts_with('-')) {
-      if (arg == "--help" || arg == "-h") {
-        out << kUsage << kHelp;
-        return 0;
-      }
-      if (arg == "--version") {
-        out << "keldrane " << version << "\n";
-        return 0;
-      }
-      return Mistake(err, "unknown option ", arg);
+      if (arg == "--help" || arg == "-h") return ShowHelp{};
+      if (arg == "--version") return ShowVersion{};
+      return UsageMistake{"unknown option " + arg};
     }
-    if (window.folder) return Mistake(err, "one folder at most, not also ", arg);
-    if (arg.empty()) return Mistake(err, "the folder is empty", "");
+    if (window.folder) return UsageMistake{"one folder at most, not also " + arg};
+    if (arg.empty()) return UsageMistake{"the folder is empty"};
     window.folder = arg;
   }
   return window;
+}
+
+std::optional<int> AnswerWithoutWindow(const Command& command, std::string_view version, std::ostream& out,
+                                       std::ostream& err) {
+  if (std::holds_alternative<ShowHelp>(command)) {
+    out << kUsage << kHelp;
+    return 0;
+  }
+  if (std::holds_alternative<ShowVersion>(command)) {
+    out << "keldrane " << version << "\n";
+    return 0;
+  }
+  if (const auto* mistake = std::get_if<UsageMistake>(&command)) {
+    err << "keldrane: " << mistake->text << "\n" << kUsage;
+    return kUsageError;
+  }
+  return std::nullopt;
 }
 
 }  // namespace ui

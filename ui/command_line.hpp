@@ -21,12 +21,21 @@ inline constexpr int kUsageError = 2;
 struct OpenWindow {
   std::optional<std::string> folder;
 };
+struct ShowHelp {};
+struct ShowVersion {};
+// What is wrong with the command line: "unknown option --x".
+struct UsageMistake {
+  std::string text;
+};
+using Command = std::variant<OpenWindow, ShowHelp, ShowVersion, UsageMistake>;
 
-// Reads `args` (those after the program's name): the window to open, or, for --help, --version
-// and mistakes, the exit status of the answer already written to `out` (help, version) or to
-// `err` (what was wrong, then the usage). "--" ends the options, so a folder named like one
-// can follow it.
-std::variant<OpenWindow, int> ReadCommandLine(std::span<const std::string> args, std::string_view version,
-                                              std::ostream& out, std::ostream& err);
+// What `args` (those after the program's name) ask for. The first option decides; "--" ends the
+// options, so that a folder named like one can follow it.
+Command ReadCommandLine(std::span<const std::string> args);
+
+// Answers a command that needs no window: help and version on `out`, a mistake and the usage on
+// `err`, with the exit status. Nothing for OpenWindow.
+std::optional<int> AnswerWithoutWindow(const Command& command, std::string_view version, std::ostream& out,
+                                       std::ostream& err);
 
 }  // namespace ui

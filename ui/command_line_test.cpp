@@ -7,21 +7,15 @@
 
 namespace {
 
-struct Read {
-  std::variant<ui::OpenWindow, int> result;
+struct Answered {
+  std::optional<int> status;
   std::string out, err;
 };
 
-Read ReadArgs(std::vector<std::string> args) {
+Answered Answer(std::vector<std::string> args) {
   std::ostringstream out, err;
-  auto result = ui::ReadCommandLine(args, "1.2.3", out, err);
-  return {result, out.str(), err.str()};
-}
-
-std::optional<std::string> FolderOf(const Read& read) {
-  const auto* window = std::get_if<ui::OpenWindow>(&read.result);
-  if (window == nullptr) throw std::runtime_error("no window: exit " + std::to_string(std::get<int>(read.result)));
-  return window->folder;
+  const auto status = ui::AnswerWithoutWindow(ui::ReadCommandLine(args), "1.2.3", out, err);
+  return {status, out.str(), err.str()};
 }
 
 TEST(CommandLineTest, OpensTheWindowWithTheFolderGiven) {
@@ -34,25 +28,30 @@ TEST(CommandLineTest, OpensTheWindowWithTheFolderGiven) {
       {{"locales", "--"}, "locales"},
   };
   for (const auto& [args, folder] : cases) {
-    const auto read = ReadArgs(args);
-    EXPECT_EQ(FolderOf(read), folder) << testing::PrintToString(args);
-    EXPECT_EQ(read.out + read.err, "") << testing::PrintToString(args);
+    const auto command = ui::ReadCommandLine(args);
+    const auto* window = std::get_if<ui::OpenWindow>(&command);
+    ASSERT_NE(window, nullptr) << testing::PrintToString(args);
+    EXPECT_EQ(window->folder, folder) << testing::PrintToString(args);
+    const auto answered = Answer(args);
+    EXPECT_EQ(answered.status, std::nullopt);
+    EXPECT_EQ(answered.out + answered.err, "");
   }
 }
 
 TEST(CommandLineTest, HelpAndVersionPrintOnStandardOutputAndExitZero) {
   for (const char* help : {"--help", "-h"}) {
-    const auto read = ReadArgs({help});
-    EXPECT_EQ(std::get<int>(read.result), 0);
-    EXPECT_TRUE(read.out.starts_with(ui::kUsage)) << read.out;
-    EXPECT_NE(read.out.find("--version"), std::string::npos) << read.out;
-    EXPECT_EQ(read.err, "");
+    const auto answered = Answer({help});
+    EXPECT_EQ(answered.status, 0);
+    EXPECT_TRUE(answered.out.starts_with(ui::kUsage)) << answered.out;
+    EXPECT_NE(answered.out.find("--version"), std::string::npos) << answered.out;
+    EXPECT_EQ(answered.err, "");
   }
-  // The first option answers, whatever follows.
-  const auto version = ReadArgs({"--version", "--bogus"});
-  EXPECT_EQ(std::get<int>(version.result), 0);
+  // The first option decides, whatever follows.
+  const auto version = Answer({"--version", "--bogus"});
+  EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "keldrane 1.2.3\n");
   EXPECT_EQ(version.err, "");
+  EXPECT_EQ(Answer({"/web/locales", "--help"}).status, 0);
 }
 
 TEST(CommandLineTest, MistakesPrintTheUsageOnStandardErrorAndExitTwo) {
@@ -64,11 +63,10 @@ TEST(CommandLineTest, MistakesPrintTheUsageOnStandardErrorAndExitTwo) {
       {{""}, "keldrane: the folder is empty\n"},
   };
   for (const auto& [args, first_line] : cases) {
-    const auto read = ReadArgs(args);
-    ASSERT_TRUE(std::holds_alternative<int>(read.result)) << testing::PrintToString(args);
-    EXPECT_EQ(std::get<int>(read.result), 2);
-    EXPECT_EQ(read.err, first_line + std::string(ui::kUsage));
-    EXPECT_EQ(read.out, "");
+    const auto answered = Answer(args);
+    EXPECT_EQ(answered.status, 2) << testing::PrintToString(args);
+    EXPECT_EQ(answered.err, first_line + std::string(ui::kUsage));
+    EXPECT_EQ(answered.out, "");
   }
 }
 
