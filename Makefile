@@ -3,10 +3,13 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
+PREFIX ?= /usr/local
+DESTDIR ?=
+
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run test test-host test-page test-e2e bench fuzz clean
+.PHONY: deps build run test test-host test-page test-e2e bench fuzz install package clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -20,6 +23,15 @@ run: build
 
 test: build
 	@bash scripts/test.sh $(BUILD)
+
+# Installs the program under PREFIX (staged below DESTDIR when given), with its desktop entry,
+# icon and metainfo, so that the desktop lists it among its applications.
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package of the same files under /usr, its dependencies worked out by dpkg-shlibdeps.
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 # Loads generated folders of three sizes in the real window and prints where the time goes.
 bench: build

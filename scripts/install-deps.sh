@@ -9,6 +9,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   webkit2gtk-driver xvfb xauth xdotool x11-utils x11-apps
   dbus-daemon dbus-session-bus-common at-spi2-core gir1.2-atspi-2.0 python3-gi
+  desktop-file-utils appstream dpkg-dev file
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)

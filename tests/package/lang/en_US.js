@@ -1,0 +1,4 @@
+export default {
+  greeting:'Hello',
+  title:'Title',
+}
