@@ -11,6 +11,7 @@ import './journeys/concurrent.mjs';
 import './journeys/quit.mjs';
 import './journeys/folder-shown.mjs';
 import './journeys/gaps.mjs';
+import './journeys/desktop.mjs';
 
 const started = Date.now();
 before(() => console.log(`end-to-end journeys of ${BINARY}; screenshots in ${OUTPUT}`));
