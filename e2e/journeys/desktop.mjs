@@ -9,7 +9,7 @@ import { By, Key } from 'selenium-webdriver';
 import { BINARY, journey } from '../lib/journey.mjs';
 import { FIVE_KEY_ENGLISH, writeFolder } from '../lib/fixtures.mjs';
 import { FOLDER_INPUT } from '../lib/page.mjs';
-import { sleep } from '../lib/processes.mjs';
+import { run, sleep } from '../lib/processes.mjs';
 
 const CHOOSER_TITLE = 'Choose the language folder';
 const CHOOSER_WINDOW = `^${CHOOSER_TITLE}$`;
@@ -38,6 +38,13 @@ async function waitRecent(driver, expected, what) {
 
 async function fieldValue(driver) {
   return (await driver.findElement(FOLDER_INPUT)).getAttribute('value');
+}
+
+// The window that `id` is a dialog of (its WM_TRANSIENT_FOR), or null.
+async function transientFor(j, id) {
+  const result = await run('/usr/bin/xprop', ['-id', String(id), 'WM_TRANSIENT_FOR'], { env: { ...process.env, DISPLAY: j.display } });
+  const found = /window id # (0x[0-9a-f]+)/.exec(result.stdout);
+  return found ? Number.parseInt(found[1], 16) : null;
 }
 
 async function openChooser(j, page) {
@@ -69,6 +76,7 @@ journey('16-folder-chooser', async (j) => {
   // Cancelled, it loads nothing and leaves the field alone.
   let chooser = await openChooser(j, page);
   await j.screenshot('-chooser');
+  assert.equal(await transientFor(j, chooser), main, 'the chooser is not a dialog of the main window');
   assert.equal(await driver.executeScript(() => document.querySelector('button.btn:disabled')?.textContent ?? null), 'Choose folder…',
     'the button is not held while its chooser is open');
   await j.x.focusAndType(chooser, 'Escape');
