@@ -33,7 +33,8 @@ install: build
 package: build
 	@cd $(BUILD) && cpack -G DEB
 
-# Loads generated folders of three sizes in the real window and prints where the time goes.
+# Loads the real project and generated folders in the real window beside the old path of the same
+# run, reads the memory after 20 loads and times `keldrane check`; prints the figures beside the targets.
 bench: build
 	@cd bench && KELDRANE_BINARY="$(CURDIR)/$(BUILD)/keldrane" node run.mjs $(BENCH_ARGS)
 
