@@ -7,11 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <ctime>
 #include <memory>
 
 #include "functions/limits.hpp"
+#include "functions/load_log.hpp"
 #include "functions/read_all.hpp"
 #include "functions/temporary_names.hpp"
 #include "functions/unique_fd.hpp"
@@ -26,19 +25,6 @@ constexpr std::string_view kExportDefault = "export default";
 struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
-
-// The dated line on standard error that goes with every failed load.
-Error Logged(Error error) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local {};
-  ::localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y/%m/%d %H:%M:%S ", &local);
-  const std::string line = stamp + error.text + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
-  return error;
-}
 
 types::Result<std::vector<std::string>> ListNames(const std::string& path) {
   // Non-blocking, so that a pipe given as the folder fails at once instead of waiting.
@@ -95,7 +81,7 @@ types::Result<std::string> ReadEntry(const std::string& path) {
 
 types::Result<std::vector<types::Lang>> OpenFolder(const std::string& path) {
   auto names = ListNames(path);
-  if (!names) return std::unexpected(Logged(std::move(names.error())));
+  if (!names) return std::unexpected(LogFailedLoad(std::move(names.error())));
   std::vector<types::Lang> langs;
   langs.reserve(names->size());
   for (std::string& name : *names) {
@@ -108,7 +94,7 @@ types::Result<std::vector<types::Lang>> OpenFolder(const std::string& path) {
 
 types::Result<std::string> ReadFile(const std::string& path) {
   auto text = ReadEntry(path);
-  if (!text) return std::unexpected(Logged(std::move(text.error())));
+  if (!text) return std::unexpected(LogFailedLoad(std::move(text.error())));
   return text;
 }
 

@@ -11,6 +11,8 @@ using types::Error;
 
 constexpr std::string_view kWhiteSpace = " \t\r\v\f";
 
+// New members go right after the first line, so that line must be the one that opens the
+// exported object; anything else would put the member outside it.
 bool OpensObject(std::string_view first_line) {
   const auto last = first_line.find_last_not_of(kWhiteSpace);
   return last != std::string_view::npos && first_line[last] == '{';
