@@ -8,7 +8,7 @@
 #include "functions/configuration.hpp"
 #include "functions/folder.hpp"
 #include "functions/folder_path.hpp"
-#include "functions/home.hpp"
+#include "functions/paths.hpp"
 #include "functions/key_table.hpp"
 #include "functions/recent_folders.hpp"
 #include "ui/configuration.hpp"

@@ -9,7 +9,8 @@
 
 #include "functions/atomic_write.hpp"
 #include "functions/default_config.hpp"
-#include "functions/home.hpp"
+#include "functions/opener.hpp"
+#include "functions/paths.hpp"
 #include "functions/limits.hpp"
 #include "functions/read_all.hpp"
 #include "functions/unique_fd.hpp"

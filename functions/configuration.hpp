@@ -1,4 +1,6 @@
 #pragma once
+// The configuration file itself: where it lives, creating it, reading it within limits and
+// writing it whole. The bound methods that answer the page about it are ui/configuration.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +33,5 @@ types::Result<> WriteConfig(std::string_view content);
 
 // Copies the configuration file to ~/Downloads/user_config.json and shows that folder.
 types::Result<> DownloadConfig();
-
-// Runs the platform's file-manager opener on `path` and waits for it.
-types::Result<> OpenDowloadFolder(const std::string& path);
 
 }  // namespace functions

@@ -1,4 +1,5 @@
 #include "functions/configuration.hpp"
+#include "functions/opener.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "functions/home.hpp"
+#include "functions/paths.hpp"
 
 namespace functions {
 namespace {

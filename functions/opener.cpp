@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "functions/configuration.hpp"
+#include "functions/opener.hpp"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "functions/atomic_write.hpp"
-#include "functions/home.hpp"
+#include "functions/paths.hpp"
 #include "functions/read_all.hpp"
 #include "types/bounded_json.hpp"
 #include "types/json_string.hpp"

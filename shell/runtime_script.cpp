@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/origin.hpp"
-#include "shell/valid_text.hpp"
+#include "types/utf8.hpp"
 
 namespace shell {
 
@@ -137,7 +137,7 @@ Settlement Settle(std::int64_t id, std::expected<std::string, std::string> outco
       .text = outcome ? std::move(*outcome) : std::move(outcome.error()),
       .host_ms = host_ms,
   };
-  MakeValidText(settlement.text);
+  types::MakeValidText(settlement.text);
   return settlement;
 }
 

@@ -1,11 +1,52 @@
 #include "types/utf8.hpp"
 
-#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace types {
 namespace {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+enum class Nul { kKept, kReplaced };
+
+// Where the first byte that is not well formed (or is a NUL to be replaced) lies, from `at`;
+// the size when none. Eight ASCII bytes are passed at a time: texts are mostly ASCII.
+std::size_t FirstInvalid(std::string_view text, std::size_t at, Nul nul) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  while (at < text.size()) {
+    if (text.size() - at >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + at, sizeof word);
+      const bool has_nul = ((word - kOnes) & ~word & kHigh) != 0;
+      if ((word & kHigh) == 0 && (nul == Nul::kKept || !has_nul)) {
+        at += 8;
+        continue;
+      }
+    }
+    if (nul == Nul::kReplaced && text[at] == '\0') return at;
+    const std::size_t length = Utf8SequenceLength(text, at);
+    if (length == 0) return at;
+    at += length;
+  }
+  return text.size();
+}
+
+// The text with one U+FFFD for each byte FirstInvalid finds, starting from the first such `bad`.
+std::string Replaced(std::string_view text, std::size_t bad, Nul nul) {
+  std::string valid;
+  valid.reserve(text.size() + text.size() / 8);
+  std::size_t from = 0;
+  while (bad < text.size()) {
+    valid.append(text, from, bad - from);
+    valid.append(kReplacementCharacter);
+    from = bad + 1;
+    bad = FirstInvalid(text, from, nul);
+  }
+  valid.append(text, from, std::string_view::npos);
+  return valid;
+}
 
 }  // namespace
 
@@ -39,20 +80,15 @@ std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t at) {
 }
 
 std::string ToValidUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    const std::size_t length = Utf8SequenceLength(bytes, at);
-    if (length == 0) {
-      out.append(kReplacementCharacter);
-      ++at;
-    } else {
-      out.append(bytes.substr(at, length));
-      at += length;
-    }
-  }
-  return out;
+  const std::size_t bad = FirstInvalid(bytes, 0, Nul::kKept);
+  if (bad == bytes.size()) return std::string(bytes);
+  return Replaced(bytes, bad, Nul::kKept);
+}
+
+void MakeValidText(std::string& text) {
+  const std::size_t bad = FirstInvalid(text, 0, Nul::kReplaced);
+  if (bad == text.size()) return;
+  text = Replaced(text, bad, Nul::kReplaced);
 }
 
 }  // namespace types

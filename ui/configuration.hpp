@@ -1,4 +1,6 @@
 #pragma once
+// The configuration's bound methods: what the page is told after a change or an export. The
+// file work itself is functions/configuration.
 #include <string>
 #include <string_view>
 

@@ -1,4 +1,6 @@
 #pragma once
+// The bound methods that add one key: to every language at once, or to one file. Their checks
+// and answers live here; writing the files, all or none, is functions/add_members.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -14,6 +14,7 @@
 #include "shell/call_tracker.hpp"
 #include "shell/gtk/automation.hpp"
 #include "shell/gtk/bridge.hpp"
+#include "shell/gtk/context.hpp"
 #include "shell/gtk/dialogs.hpp"
 #include "shell/gtk/gobject.hpp"
 #include "shell/gtk/main_window.hpp"

@@ -1,4 +1,4 @@
-#include "functions/home.hpp"
+#include "functions/paths.hpp"
 
 #include <cstdlib>
 #include <vector>

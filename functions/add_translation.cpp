@@ -1,4 +1,4 @@
-#include "functions/translations.hpp"
+#include "functions/add_translation.hpp"
 
 #include "functions/atomic_write.hpp"
 #include "functions/file_lock.hpp"

@@ -1,4 +1,7 @@
 #pragma once
+// One key into one language file, with the file locked from its read to its replacement. The
+// page's writes go through ui/translations and functions/add_members; this single-file form is
+// what the no-loss and concurrency tests drive the writer through.
 #include <string>
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "functions/translations.hpp"
+#include "functions/add_translation.hpp"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
