@@ -8,9 +8,10 @@
 #include "functions/configuration.hpp"
 #include "functions/folder.hpp"
 #include "functions/folder_path.hpp"
-#include "functions/paths.hpp"
 #include "functions/key_table.hpp"
+#include "functions/paths.hpp"
 #include "functions/recent_folders.hpp"
+#include "shell/expose.hpp"
 #include "ui/configuration.hpp"
 #include "ui/edit.hpp"
 #include "ui/many_translations.hpp"
@@ -213,67 +214,25 @@ std::string App::AddConfigurationHandler(const std::string& content) const {
 std::string App::DowloadConfigHandler() const { return ui::DowloadConfigHandler(); }
 
 shell::BoundObject App::Bind() {
-  using Args = std::vector<std::string>;
-  using Answer = std::expected<std::string, std::string>;
-  auto json_text = [](const nlohmann::json& value) -> std::string {
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  };
-  auto text = [json_text](std::string s) -> Answer { return json_text(nlohmann::json(std::move(s))); };
   return shell::BoundObject{
       .name = "App",
       .methods =
           {
-              {"AddFolderHandler", 1,
-               [this](const Args& a) -> Answer {
-                 auto langs = AddFolderHandler(a[0]);
-                 if (!langs) return std::unexpected(langs.error().text);
-                 return types::ToJsonText(*langs);
-               }},
-              {"ReadKeyTableHandler", 1,
-               [this](const Args& a) -> Answer {
-                 auto table = ReadKeyTableHandler(a[0]);
-                 if (!table) return std::unexpected(table.error().text);
-                 return types::ToJsonText(table->table, table->folder);
-               }},
-              {"RecentFoldersHandler", 0,
-               [this, json_text](const Args&) -> Answer { return json_text(RecentFoldersHandler()); }},
-              {"ForgetFolderHandler", 1,
-               [this, json_text](const Args& a) -> Answer { return json_text(ForgetFolderHandler(a[0])); }},
-              {"StartFolderHandler", 0,
-               [this, json_text](const Args&) -> Answer {
-                 const auto folder = StartFolderHandler();
-                 return folder ? json_text(*folder) : std::string("null");
-               }},
-              {"ChooseFolderHandler", 0,
-               [this, json_text](const Args&) -> Answer {
-                 auto chosen = ChooseFolderHandler();
-                 if (!chosen) return std::unexpected(chosen.error());
-                 return json_text(*chosen);
-               }},
-              {"AddTranslationHandler", 3,
-               [this, text](const Args& a) { return text(AddTranslationHandler(a[0], a[1], a[2])); }},
-              {"AddSingleTranslationHandler", 3,
-               [this, text](const Args& a) { return text(AddSingleTranslationHandler(a[0], a[1], a[2])); }},
-              {"ReadTranslationHandler", 2,
-               [this, json_text](const Args& a) -> Answer {
-                 auto value = ReadTranslationHandler(a[0], a[1]);
-                 if (!value) return std::unexpected(value.error());
-                 return json_text(*value);
-               }},
-              {"EditTranslationHandler", 3,
-               [this, text](const Args& a) { return text(EditTranslationHandler(a[0], a[1], a[2])); }},
-              {"PreviewTranslationsHandler", 2,
-               [this, json_text](const Args& a) -> Answer {
-                 auto preview = PreviewTranslationsHandler(a[0], a[1]);
-                 if (!preview) return std::unexpected(preview.error());
-                 return json_text(*preview);
-               }},
-              {"AddTranslationsHandler", 2,
-               [this, text](const Args& a) { return text(AddTranslationsHandler(a[0], a[1])); }},
-              {"UndoHandler", 0, [this, text](const Args&) { return text(UndoHandler()); }},
-              {"AddConfigurationHandler", 1,
-               [this, text](const Args& a) { return text(AddConfigurationHandler(a[0])); }},
-              {"DowloadConfigHandler", 0, [this, text](const Args&) { return text(DowloadConfigHandler()); }},
+              shell::Expose("AddFolderHandler", this, &App::AddFolderHandler),
+              shell::Expose("ReadKeyTableHandler", this, &App::ReadKeyTableHandler),
+              shell::Expose("RecentFoldersHandler", this, &App::RecentFoldersHandler),
+              shell::Expose("ForgetFolderHandler", this, &App::ForgetFolderHandler),
+              shell::Expose("StartFolderHandler", this, &App::StartFolderHandler),
+              shell::Expose("ChooseFolderHandler", this, &App::ChooseFolderHandler),
+              shell::Expose("AddTranslationHandler", this, &App::AddTranslationHandler),
+              shell::Expose("AddSingleTranslationHandler", this, &App::AddSingleTranslationHandler),
+              shell::Expose("ReadTranslationHandler", this, &App::ReadTranslationHandler),
+              shell::Expose("EditTranslationHandler", this, &App::EditTranslationHandler),
+              shell::Expose("PreviewTranslationsHandler", this, &App::PreviewTranslationsHandler),
+              shell::Expose("AddTranslationsHandler", this, &App::AddTranslationsHandler),
+              shell::Expose("UndoHandler", this, &App::UndoHandler),
+              shell::Expose("AddConfigurationHandler", this, &App::AddConfigurationHandler),
+              shell::Expose("DowloadConfigHandler", this, &App::DowloadConfigHandler),
           },
   };
 }

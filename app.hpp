@@ -34,6 +34,8 @@ class App {
   struct FolderTable {
     std::string folder;
     types::KeyTable table;
+    // The page's form: the table with the folder's name.
+    friend std::string ToJsonText(const FolderTable& loaded) { return types::ToJsonText(loaded.table, loaded.folder); }
   };
   types::Result<FolderTable> ReadKeyTableHandler(const std::string& typed);
   // The folders that loaded lately, most recent first; none when they cannot be read.

@@ -29,18 +29,18 @@ std::string NewToken() {
   return token;
 }
 
-std::string RelayScript() {
+std::string RelayScript(std::string_view post) {
   // The host's own origin only; the view's navigation rules keep the top frame there anyway.
   return R"js((() => {
   if (location.protocol !== )js" + Literal(std::string(kScheme) + ":") + R"js( || location.host !== )js" +
          Literal(std::string(kHost)) + R"js() return;
-  const handler = window.webkit.messageHandlers[)js" + Literal(std::string(kMessageHandler)) + R"js(];
+  const post = ()js" + std::string(post) + R"js();
   document.addEventListener()js" + Literal(std::string(kCallEvent)) + R"js(, (event) => {
     if (typeof event.detail !== "string") return;
     // Taken: the channel learns that the message is on its way.
     event.preventDefault();
     event.stopImmediatePropagation();
-    handler.postMessage(event.detail);
+    post(event.detail);
   }, true);
 })();)js";
 }

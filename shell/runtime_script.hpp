@@ -28,8 +28,10 @@ inline constexpr std::string_view kScriptWorld = "keldrane";
 inline constexpr std::string_view kCallEvent = "keldrane:call";
 
 // Runs in the shell's script world of the top frame, from the start of each of our
-// documents: passes each call message on to the host's handler.
-std::string RelayScript();
+// documents: passes each call message on to the host's handler. `post` is the backend's own
+// part, script that evaluates, once, to a function taking the message text to the host (for
+// a view with named message handlers, one that calls the handler's postMessage).
+std::string RelayScript(std::string_view post);
 
 // A fresh, unguessable token for one run (32 hex digits).
 std::string NewToken();

@@ -28,6 +28,9 @@ struct PipeCloser {
   void operator()(std::FILE* pipe) const { pclose(pipe); }
 };
 
+// The backend's part of the relay, as a stand-in that keeps what it is given.
+constexpr std::string_view kPost = "(message) => posted.push(message)";
+
 // Runs a script under Node with a stand-in for the web view's message handler, a top document
 // at our origin and, unless told otherwise, the relay, and returns what it printed. The
 // scripts are plain browser script, so Node runs them as the page would.
@@ -35,10 +38,9 @@ std::string RunInNode(const std::string& body, bool relay = true) {
   const auto path = std::filesystem::temp_directory_path() / ("runtime_script_test_" + std::to_string(getpid()) + ".js");
   std::ofstream(path) << "const window = globalThis;\n"
                          "const posted = [];\n"
-                         "window.webkit = { messageHandlers: { keldrane: { postMessage: (m) => posted.push(m) } } };\n"
                          "window.document = new EventTarget();\n"
                          "window.location = { protocol: 'keldrane:', host: 'app' };\n"
-                      << (relay ? RelayScript() + "\n" : "") << body;
+                      << (relay ? RelayScript(kPost) + "\n" : "") << body;
   std::unique_ptr<std::FILE, PipeCloser> pipe(popen(("node " + path.string() + " 2>&1").c_str(), "r"));
   std::string out;
   std::array<char, 4096> chunk{};
@@ -130,7 +132,7 @@ console.log(JSON.stringify([send({ not: "text" }), send("a message"), posted]));
 
 TEST_F(RuntimeScriptTest, RelayServesOnlyOurOrigin) {
   for (const char* place : {"{ protocol: 'https:', host: 'app' }", "{ protocol: 'keldrane:', host: 'elsewhere' }"}) {
-    const auto out = RunInNode("window.location = " + std::string(place) + ";\n" + RelayScript() + R"js(
+    const auto out = RunInNode("window.location = " + std::string(place) + ";\n" + RelayScript(kPost) + R"js(
 const taken = !document.dispatchEvent(new CustomEvent("keldrane:call", { detail: "a message", cancelable: true }));
 console.log(JSON.stringify([taken, posted]));
 )js", /*relay=*/false);

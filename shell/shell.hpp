@@ -23,6 +23,7 @@ struct Rgba {
 // arrives as the empty text) and answers its result already encoded as JSON text, which
 // resolves the page's promise; an error's text rejects it. Answering encoded text lets a
 // method produce large results (a whole language folder) without an intermediate tree.
+// shell::Expose (shell/expose.hpp) makes one from a member function's signature.
 struct Method {
   std::string name;
   std::size_t arity = 0;

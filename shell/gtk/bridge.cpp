@@ -18,6 +18,13 @@ namespace shell::gtk {
 
 namespace {
 
+// How the relay reaches the handler registered below: through the view's named message
+// handlers, in the relay's own world. Taken once, when each document starts.
+std::string PostFunction() {
+  return "((handler) => (message) => handler.postMessage(message))(window.webkit.messageHandlers." +
+         std::string(kMessageHandler) + ")";
+}
+
 std::string CurrentUri(WebKitWebView* view) {
   const char* uri = webkit_web_view_get_uri(view);
   return uri != nullptr ? uri : "";
@@ -64,7 +71,7 @@ void Bridge::Attach(WebKitUserContentManager* manager, WebKitWebView* view) {
   webkit_user_content_manager_register_script_message_handler_in_world(manager, handler.c_str(), world.c_str());
   const std::string pattern = std::string(kStartUri) + "*";
   const char* const allowed[] = {pattern.c_str(), nullptr};
-  relay_ = webkit_user_script_new_for_world(RelayScript().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+  relay_ = webkit_user_script_new_for_world(RelayScript(PostFunction()).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(), allowed, nullptr);
   webkit_user_content_manager_add_script(manager, relay_);
 }
