@@ -9,7 +9,7 @@ import { By, Key } from 'selenium-webdriver';
 import { BINARY, journey } from '../lib/journey.mjs';
 import { FIVE_KEY_ENGLISH, writeFolder } from '../lib/fixtures.mjs';
 import { FOLDER_INPUT } from '../lib/page.mjs';
-import { run, sleep } from '../lib/processes.mjs';
+import { run, sleep } from '../harness/processes.mjs';
 
 const CHOOSER_TITLE = 'Choose the language folder';
 const CHOOSER_WINDOW = `^${CHOOSER_TITLE}$`;

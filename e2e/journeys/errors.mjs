@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { journey } from '../lib/journey.mjs';
 import { FIVE_KEY_ENGLISH, writeFolder } from '../lib/fixtures.mjs';
-import { processAlive } from '../lib/processes.mjs';
+import { processAlive } from '../harness/processes.mjs';
 
 const GERMAN = ['export default {', "greeting:'Hallo',", '}', ''].join('\n');
 

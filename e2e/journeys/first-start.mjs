@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { journey } from '../lib/journey.mjs';
-import { sleep } from '../lib/processes.mjs';
+import { sleep } from '../harness/processes.mjs';
 import { answerNo, confirmationShown, waitConfirmation } from '../lib/dialog.mjs';
 
 const DEFAULT_LANGUAGES = ['en_US', 'en_GB', 'en_AU', 'en_NZ', 'en_CA', 'de_DE', 'es_MX', 'es_ES', 'fr_CA', 'fr_FR', 'nl_NL', 'pt_BR'];

@@ -9,7 +9,7 @@ import { journey } from '../lib/journey.mjs';
 import { FIVE_KEY_ENGLISH, snapshot, writeFolder } from '../lib/fixtures.mjs';
 import { CROSS, FOLDER_INPUT, SUCCESS_TEXT, TICK } from '../lib/page.mjs';
 import { answerYes, confirmationShown, waitConfirmation } from '../lib/dialog.mjs';
-import { sleep } from '../lib/processes.mjs';
+import { sleep } from '../harness/processes.mjs';
 
 const GERMAN = ['export default {', "greeting:'Hallo',", "title:'Titel',", '}', ''].join('\n');
 

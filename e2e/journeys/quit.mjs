@@ -5,8 +5,7 @@ import { spawn } from 'node:child_process';
 import { readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { journey, MAIN_WINDOW } from '../lib/journey.mjs';
-import { requestClose } from '../lib/x11.mjs';
-import { processAlive, sleep } from '../lib/processes.mjs';
+import { processAlive, sleep } from '../harness/processes.mjs';
 import { answerYes, waitConfirmation } from '../lib/dialog.mjs';
 import { writeFolder } from '../lib/fixtures.mjs';
 
@@ -32,7 +31,7 @@ journey('08-quit', async (j) => {
   {
     const { app, window } = await startAndFindWindow(j);
     await j.screenshot();
-    await requestClose(j.display, window);
+    await j.x.close(window);
     assert.deepEqual(await exitStatus(app), { code: 0, signal: null }, 'closing the window');
     assert.ok(!app.output.stderr.includes('Ctrl+C detected'), 'the signal notice after closing the window');
     await j.x.waitGone(MAIN_WINDOW);

@@ -6,7 +6,7 @@ import { journey } from '../lib/journey.mjs';
 import { FIVE_KEY_ENGLISH, snapshot, writeFolder } from '../lib/fixtures.mjs';
 import { CROSS, DECLINED_TEXT, SUCCESS_TEXT, TICK } from '../lib/page.mjs';
 import { answerNo, answerYes, checkDialogTexts, confirmationShown, pressEscape, waitConfirmation } from '../lib/dialog.mjs';
-import { sleep } from '../lib/processes.mjs';
+import { sleep } from '../harness/processes.mjs';
 
 const GERMAN = ['export default {', "greeting:'Hallo',", "title:'Titel',", "'home.title':'Startseite',", '}', ''].join('\n');
 const FRENCH = ['export default {', "greeting:'Bonjour',", "farewell:'Au revoir',", "title:'Titre',", "'home.title':'Accueil',", "save_button:'Enregistrer',", '}', ''].join('\n');

@@ -2,7 +2,7 @@
 // dialog. The app talks to it over a session bus of the journey's own.
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { run, startGroup } from './processes.mjs';
+import { run, startGroup } from '../harness/processes.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const READER = join(here, '..', 'tools', 'dialog_text.py');

@@ -1,6 +1,6 @@
 // The native confirmation dialog: a real toolkit window above the main one. It is found by
 // its title among the visible windows and answered with real key events, as a user would.
-import { sleep } from './processes.mjs';
+import { sleep } from '../harness/processes.mjs';
 
 export const CONFIRM_TITLE = 'Do you want to add this translation?';
 

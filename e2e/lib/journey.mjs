@@ -2,23 +2,21 @@
 // X server serves the whole run. Whatever a journey starts is ended when it finishes, pass
 // or fail, and a picture of the screen in its final state is saved under build/e2e/.
 import { after, test } from 'node:test';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, realpathSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
+import { screenshot, startXvfb } from '../harness/display.mjs';
+import { openApp } from '../harness/driver.mjs';
+import { appEnv } from '../harness/environment.mjs';
+import { BINARY, outputOf, REPO, requireBinary } from '../harness/paths.mjs';
+import { sleep, startGroup } from '../harness/processes.mjs';
 import { dialogTexts, startSessionBus } from './a11y.mjs';
-import { openSession, startDriver } from './driver.mjs';
-import { commandLine, groupMembers, sleep, startGroup } from './processes.mjs';
 import { page } from './page.mjs';
-import { screenshotScreen } from './x11.mjs';
 import { xtools } from './xdo.mjs';
-import { startXvfb } from './xvfb.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-export const REPO = resolve(here, '..', '..');
-export const OUTPUT = join(REPO, 'build', 'e2e');
+export { BINARY, REPO };
+export const OUTPUT = outputOf('e2e');
 export const LOGS = join(OUTPUT, 'logs');
-export const BINARY = resolve(REPO, process.env.KELDRANE_BINARY ?? join('build', 'keldrane'));
 // The title names the loaded folder once there is one: "Keldrane — locales".
 export const MAIN_WINDOW = '^Keldrane( \u2014 .+)?$';
 
@@ -38,20 +36,6 @@ after(async () => {
     // it never started; the journeys have said why
   }
 });
-
-async function within(promise, ms, what) {
-  let timer;
-  try {
-    return await Promise.race([
-      promise,
-      new Promise((_, reject) => {
-        timer = setTimeout(() => reject(new Error(`${what} took more than ${ms} ms`)), ms);
-      }),
-    ]);
-  } finally {
-    clearTimeout(timer);
-  }
-}
 
 class Journey {
   constructor(name, display) {
@@ -75,29 +59,8 @@ class Journey {
     return join(this.root, ...parts);
   }
 
-  env({ home = this.home, automation = true, bus = null } = {}) {
-    const runtime = this.dir('runtime');
-    const env = {
-      PATH: process.env.PATH ?? '/usr/bin:/bin',
-      LANG: 'C.UTF-8',
-      DISPLAY: this.display,
-      HOME: home,
-      XDG_RUNTIME_DIR: runtime,
-      XDG_CACHE_HOME: this.dir('xdg', 'cache'),
-      XDG_CONFIG_HOME: this.dir('xdg', 'config'),
-      XDG_DATA_HOME: this.dir('xdg', 'data'),
-      GDK_BACKEND: 'x11',
-      NO_AT_BRIDGE: '1',
-      WEBKIT_DISABLE_COMPOSITING_MODE: '1',
-    };
-    if (bus) {
-      // With a session bus the toolkit exposes its widgets to the accessibility tree.
-      delete env.NO_AT_BRIDGE;
-      env.DBUS_SESSION_BUS_ADDRESS = bus.address;
-    }
-    if (home === undefined) delete env.HOME;
-    if (automation) env.KELDRANE_AUTOMATION = '1';
-    return env;
+  env({ automation = true, bus = null } = {}) {
+    return appEnv({ display: this.display, root: this.root, automation, busAddress: bus?.address });
   }
 
   logPath(what) {
@@ -110,56 +73,32 @@ class Journey {
   // With `accessibility`, the app also gets a session bus, so that dialogTexts() can read
   // its native dialogs (this slows big pages down; only the journeys that need it ask).
   // `args` are the app's command line.
-  async openApp({ home = this.home, accessibility = false, args = [] } = {}) {
-    if (!existsSync(BINARY)) throw new Error(`no app binary at ${BINARY} (set KELDRANE_BINARY)`);
-    const logPath = this.logPath('driver');
+  async openApp({ accessibility = false, args = [] } = {}) {
+    requireBinary();
     let bus = null;
     if (accessibility) {
       bus = await startSessionBus({ env: this.env(), logPath: this.logPath('bus') });
       this.apps.push({ direct: bus });
       this.bus = bus;
     }
-    const driverProcess = await startDriver({ env: this.env({ home, bus }), logPath });
-    const app = { driverProcess, logPath, driver: null, page: null };
+    const app = await openApp({ binary: BINARY, args, env: this.env({ bus }), logPath: this.logPath('driver') });
     this.apps.push(app);
-    app.driver = await within(openSession(driverProcess.url, realpathSync(BINARY), args), 90000, 'opening a session');
     app.page = page(app.driver);
     await app.page.waitHome();
-    app.pid = () => this.appPid(driverProcess.pid);
     return app;
-  }
-
-  // The app's process among the driver's group (the driver starts it as its child).
-  appPid(groupId) {
-    const binary = realpathSync(BINARY);
-    return groupMembers(groupId).find((pid) => {
-      const argv0 = commandLine(pid)[0];
-      try {
-        return argv0 && realpathSync(argv0) === binary;
-      } catch {
-        return false;
-      }
-    }) ?? null;
   }
 
   async closeApp(app) {
     const index = this.apps.indexOf(app);
     if (index >= 0) this.apps.splice(index, 1);
-    if (app.driver) {
-      try {
-        await within(app.driver.quit(), 15000, 'ending the session');
-      } catch {
-        // the group is ended below in any case
-      }
-    }
-    await app.driverProcess.stop();
+    await app.close();
   }
 
   // Starts the binary itself, without a driver and without automation, as a user does.
-  async launchDirect({ home = this.home, args = [] } = {}) {
-    if (!existsSync(BINARY)) throw new Error(`no app binary at ${BINARY} (set KELDRANE_BINARY)`);
+  async launchDirect({ args = [] } = {}) {
+    requireBinary();
     const logPath = this.logPath('app');
-    const handle = await startGroup(BINARY, args, { env: this.env({ home, automation: false }), logPath, capture: true });
+    const handle = await startGroup(BINARY, args, { env: this.env({ automation: false }), logPath, capture: true });
     this.apps.push({ direct: handle, logPath });
     return handle;
   }
@@ -172,7 +111,7 @@ class Journey {
 
   async screenshot(suffix = '') {
     const path = join(OUTPUT, `${this.name}${suffix}.png`);
-    await screenshotScreen(this.display, path);
+    await screenshot(this.display, path);
     if (suffix === '') this.finalShot = path;
     return path;
   }

@@ -1,6 +1,7 @@
 // The page, as a user meets it: the folder field, the key table, the translation dialog,
 // the add-translation view, toasts and alerts. Only real input events reach the page.
-import { By, Key, until } from 'selenium-webdriver';
+import { By, until } from 'selenium-webdriver';
+import { byButton, FOLDER_INPUT, typeInto, waitHome } from '../harness/home.mjs';
 
 export const TICK = '\u2705';
 export const CROSS = '\u274C';
@@ -8,9 +9,8 @@ export const SUCCESS_TEXT = 'Your translations have been added to all the files.
 export const DECLINED_TEXT = 'Enter your translations here \u{1F447}';
 
 const byPlaceholder = (text) => By.css(`input[placeholder="${text}"]`);
-const byButton = (text) => By.xpath(`//button[normalize-space(.)="${text}"]`);
 
-export const FOLDER_INPUT = byPlaceholder('Type here the folder path');
+export { FOLDER_INPUT };
 export const KEY_INPUT = byPlaceholder('Type here the new translation key');
 export const CELLS_INPUT = byPlaceholder('Type here the translation from Excel');
 
@@ -18,18 +18,9 @@ export function page(driver) {
   const self = {
     driver,
 
-    async waitHome(timeoutMs = 60000) {
-      return driver.wait(until.elementLocated(FOLDER_INPUT), timeoutMs, 'the home view did not show its folder field');
-    },
+    waitHome: (timeoutMs) => waitHome(driver, timeoutMs),
 
-    // Replaces a text field's content by typing, as a user would, and checks it took.
-    async typeInto(element, text) {
-      await element.click();
-      await element.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
-      if (text !== '') await element.sendKeys(text);
-      const value = await element.getAttribute('value');
-      if (value !== text) throw new Error(`the field holds ${JSON.stringify(value)} after typing ${JSON.stringify(text)}`);
-    },
+    typeInto,
 
     async button(text) {
       return driver.findElement(byButton(text));

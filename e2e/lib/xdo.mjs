@@ -1,5 +1,9 @@
 // Native windows, found and driven as a user would: through xdotool and the X tools.
-import { run, sleep } from './processes.mjs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { run, sleep } from '../harness/processes.mjs';
+
+const CLOSER = join(dirname(fileURLToPath(import.meta.url)), '..', 'tools', 'close_window.py');
 
 export function xtools(display) {
   const env = { ...process.env, DISPLAY: display };
@@ -81,6 +85,12 @@ export function xtools(display) {
     async resize(id, width, height) {
       const sized = await xdotool(['windowsize', '--sync', String(id), String(width), String(height)], 20000);
       if (sized.code !== 0) throw new Error(`windowsize ${id}: ${sized.stderr.trim()}`);
+    },
+
+    // What a window manager does when the user presses the window's close button.
+    async close(id) {
+      const closed = await run('/usr/bin/python3', [CLOSER, String(id)], { env });
+      if (closed.code !== 0) throw new Error(`closing window ${id}: ${closed.stderr.trim() || `status ${closed.code}`}`);
     },
 
     async click(x, y) {
