@@ -36,7 +36,7 @@ package: build
 # Loads the real project and generated folders in the real window beside the old path of the same
 # run, reads the memory after 20 loads and times `keldrane check`; prints the figures beside the targets.
 bench: build
-	@cd bench && KELDRANE_BINARY="$(CURDIR)/$(BUILD)/keldrane" node run.mjs $(BENCH_ARGS)
+	@cd e2e && KELDRANE_BINARY="$(CURDIR)/$(BUILD)/keldrane" node bench/run.mjs $(BENCH_ARGS)
 
 # Runs every fuzz target for FUZZ_SECONDS with clang's libFuzzer (installed on first use), in a
 # build of its own; failing inputs are kept in fuzz/corpus/<target>/, which `make test` replays.

@@ -37,17 +37,11 @@ if [ -f "$root/frontend/package-lock.json" ]; then
     cp "$root/frontend/package-lock.json" "$stamp"
   fi
 fi
+# The real-window suites (journeys, benchmark) and their harness: one package.
 if [ -f "$root/e2e/package-lock.json" ]; then
   stamp="$root/e2e/node_modules/.lock-stamp"
   if [ ! -f "$stamp" ] || ! cmp -s "$root/e2e/package-lock.json" "$stamp"; then
     (cd "$root/e2e" && npm ci --no-audit --no-fund)
     cp "$root/e2e/package-lock.json" "$stamp"
-  fi
-fi
-if [ -f "$root/bench/package-lock.json" ]; then
-  stamp="$root/bench/node_modules/.lock-stamp"
-  if [ ! -f "$stamp" ] || ! cmp -s "$root/bench/package-lock.json" "$stamp"; then
-    (cd "$root/bench" && npm ci --no-audit --no-fund)
-    cp "$root/bench/package-lock.json" "$stamp"
   fi
 fi

@@ -4,7 +4,7 @@
 // process, and proportional set size, which splits each shared page among the processes that
 // map it and so adds up to what the app really costs.
 import { readFileSync } from 'node:fs';
-import { commandName, processTree } from './processes.mjs';
+import { commandName, processTree } from '../../harness/processes.mjs';
 
 function read(path) {
   try {

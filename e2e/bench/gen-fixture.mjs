@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // Writes a language folder of L languages and K keys in the format the tool writes:
-//   node bench/gen-fixture.mjs <folder> <languages> <keys> [seed]
+//   node e2e/bench/gen-fixture.mjs <folder> <languages> <keys> [seed]
 // Keys are dotted and plain, some contained in others (title / subtitle); values carry
 // apostrophes and non-ASCII text; a few files, en_US.js among them, lack some keys.
 import { mkdirSync, writeFileSync } from 'node:fs';

@@ -1,6 +1,8 @@
 // What the benchmark does in the page: type the folder into the home view and press
 // "Add Folder" as a user would, then read the page's own User Timing measures of that load.
-import { By, Key, until } from 'selenium-webdriver';
+import { byButton, FOLDER_INPUT, typeInto, waitHome } from '../../harness/home.mjs';
+
+export { waitHome };
 
 export const MEASURES = {
   load: 'keldrane:load',
@@ -9,20 +11,8 @@ export const MEASURES = {
   draw: 'keldrane:draw',
 };
 
-const FOLDER_INPUT = By.css('input[placeholder="Type here the folder path"]');
-const ADD_FOLDER = By.xpath('//button[normalize-space(.)="Add Folder"]');
-
-export async function waitHome(driver, timeoutMs = 60000) {
-  await driver.wait(until.elementLocated(FOLDER_INPUT), timeoutMs, 'the home view did not show its folder field');
-}
-
 export async function typeFolder(driver, path) {
-  const input = await driver.findElement(FOLDER_INPUT);
-  await input.click();
-  await input.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
-  await input.sendKeys(path);
-  const value = await input.getAttribute('value');
-  if (value !== path) throw new Error(`the folder field holds ${JSON.stringify(value)} after typing ${JSON.stringify(path)}`);
+  await typeInto(await driver.findElement(FOLDER_INPUT), path);
 }
 
 // Clears the page's marks and measures, and starts a 16 ms ticker whose longest gap between
@@ -51,7 +41,7 @@ export async function prepare(driver) {
 }
 
 export async function press(driver) {
-  await (await driver.findElement(ADD_FOLDER)).click();
+  await (await driver.findElement(byButton('Add Folder'))).click();
 }
 
 // Waits for a new `keldrane:load` measure. Without one (a build that does not record it),

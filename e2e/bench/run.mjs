@@ -3,25 +3,26 @@
 // home view of the real app under a virtual X server, and prints where the time and memory go,
 // beside the old path of the same run (every file's text carried into the page and searched
 // there) and beside the targets; then times `keldrane check` as a whole process.
-//   node bench/run.mjs [--sizes real,12x1000,40x10000,10x100000] [--runs N]
+//   node e2e/bench/run.mjs [--sizes real,12x1000,40x10000,10x100000] [--runs N]
 // KELDRANE_BINARY names the app (default: build/keldrane).
 import { spawnSync } from 'node:child_process';
-import { cpSync, existsSync, mkdirSync, mkdtempSync, realpathSync, rmSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { cpus, loadavg, tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
+import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { startXvfb } from '../harness/display.mjs';
+import { openApp } from '../harness/driver.mjs';
+import { appEnv } from '../harness/environment.mjs';
+import { outputOf, REPO, requireBinary } from '../harness/paths.mjs';
+import { processTree, sleep } from '../harness/processes.mjs';
 import { timeCheck } from './lib/check.mjs';
-import { startXvfb } from './lib/display.mjs';
-import { openApp } from './lib/driver.mjs';
-import { processTree, sleep } from './lib/processes.mjs';
 import { memoryOf, sampleApp } from './lib/sampler.mjs';
 import { collect, MEASURES, prepare, press, typeFolder, waitHome, waitLoaded } from './lib/page.mjs';
 import { englishKeys, timeOldPath } from './lib/plain.mjs';
 import { formatTable, median, ms, sizeLabel, verdict } from './lib/report.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const REPO = resolve(here, '..');
-const LOGS = join(REPO, 'build', 'bench', 'logs');
+const LOGS = join(outputOf('bench'), 'logs');
 // The shared corpus sits beside the repository.
 const REAL_DRIFT = join(REPO, '..', 'shared', 'corpus', 'real-drift');
 
@@ -79,35 +80,13 @@ function makeFolder(folder, size) {
   if (result.status !== 0) throw new Error(`gen-fixture.mjs failed: ${result.stderr}`);
 }
 
-function appEnv(root, display) {
-  const dir = (name) => {
-    const path = join(root, name);
-    mkdirSync(path, { recursive: true });
-    return path;
-  };
-  return {
-    PATH: process.env.PATH ?? '/usr/bin:/bin',
-    LANG: 'C.UTF-8',
-    DISPLAY: display,
-    HOME: dir('home'),
-    XDG_RUNTIME_DIR: dir('runtime'),
-    XDG_CACHE_HOME: dir('cache'),
-    XDG_CONFIG_HOME: dir('config'),
-    XDG_DATA_HOME: dir('data'),
-    GDK_BACKEND: 'x11',
-    NO_AT_BRIDGE: '1',
-    WEBKIT_DISABLE_COMPOSITING_MODE: '1',
-    KELDRANE_AUTOMATION: '1',
-  };
-}
-
 // One load as a user makes it: (type the folder,) press "Add Folder", wait for the painted
 // table; the app's memory and main threads are sampled throughout.
 async function measureLoad(app, folder, size, { type }) {
   const { driver } = app;
   if (type) await typeFolder(driver, folder);
   await prepare(driver);
-  const sampler = sampleApp(app.pid);
+  const sampler = sampleApp(app.pid());
   await press(driver);
   let memory;
   try {
@@ -154,7 +133,7 @@ async function showTiny(app, root) {
 // The memory of the app and all its processes at rest.
 async function memoryAtRest(app) {
   await sleep(SETTLE_MS);
-  const { pss, byProcess } = memoryOf(processTree(app.pid));
+  const { pss, byProcess } = memoryOf(processTree(app.pid()));
   return { pssMB: pss / 1024, byProcess: [...byProcess.values()].map((kb) => kb / 1024) };
 }
 
@@ -173,8 +152,11 @@ async function oldPath(app, folder) {
 async function benchSize(size, { binary, display, root, runs }) {
   const label = sizeLabel(size);
   const folder = join(root, 'fixtures', folderName(size));
-  const app = await openApp({ binary, env: appEnv(join(root, `app-${folderName(size)}`), display), logPath: join(LOGS, `${folderName(size)}.log`) });
+  const env = appEnv({ display, root: join(root, `app-${folderName(size)}`) });
+  // A load may take minutes in the page: the scripts that wait for it get that long.
+  const app = await openApp({ binary, env, logPath: join(LOGS, `${folderName(size)}.log`), scriptTimeoutMs: 300000 });
   try {
+    if (app.pid() === null) throw new Error('the driver started no app process');
     await waitHome(app.driver);
     const started = Date.now();
     const warmUp = await measureLoad(app, folder, size, { type: true });
@@ -317,8 +299,7 @@ function report(results, checks, machine) {
 
 async function main() {
   const { sizes, runs } = options(process.argv.slice(2));
-  const binary = resolve(REPO, process.env.KELDRANE_BINARY ?? join('build', 'keldrane'));
-  if (!existsSync(binary)) throw new Error(`no app binary at ${binary} (build it, or set KELDRANE_BINARY)`);
+  const binary = requireBinary();
   mkdirSync(LOGS, { recursive: true });
   const root = mkdtempSync(join(tmpdir(), 'keldrane-bench-'));
   const loadBefore = loadAverage();
@@ -334,7 +315,7 @@ async function main() {
     for (const size of sizes) {
       log(`loading ${sizeLabel(size)} (${runs ?? size.runs} runs)`);
       try {
-        results.push(await benchSize(size, { binary: realpathSync(binary), display: xvfb.display, root, runs: runs ?? size.runs }));
+        results.push(await benchSize(size, { binary, display: xvfb.display, root, runs: runs ?? size.runs }));
       } catch (error) {
         log(`  ${sizeLabel(size)} failed: ${error.stack ?? error}`);
         results.push({ size, error: error.message });
@@ -347,7 +328,7 @@ async function main() {
     for (const size of sizes.filter((s) => s.checkRuns)) {
       log(`timing keldrane check on ${sizeLabel(size)} (${size.checkRuns} runs)`);
       try {
-        checks.push({ size, ...timeCheck(realpathSync(binary), join(root, 'fixtures', folderName(size)), size.checkRuns) });
+        checks.push({ size, ...timeCheck(binary, join(root, 'fixtures', folderName(size)), size.checkRuns) });
       } catch (error) {
         log(`  keldrane check failed: ${error.message}`);
         checks.push({ size, error: error.message });
