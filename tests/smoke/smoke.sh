@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Smoke checks of the real window under a virtual X server of their own.
-# Usage: smoke.sh <window|dialog|bridge> <keldrane binary> <probe binary> <output folder>
+# Smoke checks of the real window, on the virtual X server that the suites' harness starts:
+#   node e2e/harness/with-display.mjs -- bash smoke.sh <window|dialog|bridge> <keldrane binary> <probe binary> <output folder>
 #
 # Waits below are deadlines for things to appear, never measured durations: each check
 # passes as soon as what it waits for shows up.
@@ -11,7 +11,6 @@ work=$(mktemp -d "$out/$check.XXXXXX")
 pids=()
 
 cleanup() {
-  # Politely first, so the X server removes its lock file and socket.
   local pid deadline=$((SECONDS + 10))
   for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null; done
   for pid in "${pids[@]}"; do
@@ -41,30 +40,8 @@ wait_for() {
   done
 }
 
-# An X server of our own on a free display. Another server (another test, another user)
-# may take the same number at the same moment; the lock file says whose it is. -noreset: by
-# default the server resets when its last client leaves (our own probe with xdpyinfo), and a
-# client connecting during that reset is refused.
-start_x() {
-  local n xpid deadline
-  for n in $(shuf -i 100-899 -n 20); do
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset 2>"$work/xvfb.err" &
-    xpid=$!
-    deadline=$((SECONDS + 30))
-    while kill -0 "$xpid" 2>/dev/null && ((SECONDS < deadline)); do
-      if [ "$({ tr -d ' \n' <"/tmp/.X$n-lock"; } 2>/dev/null)" = "$xpid" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then
-        pids+=("$xpid")
-        export DISPLAY=":$n"
-        return 0
-      fi
-      sleep 0.1
-    done
-    kill -TERM "$xpid" 2>/dev/null
-    wait "$xpid" 2>/dev/null
-  done
-  fail "no X server could be started"
-}
-start_x
+# The display is the harness's own: the checks type keys into whatever window has the focus.
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run the checks through e2e/harness/with-display.mjs"
 export WEBKIT_DISABLE_COMPOSITING_MODE=1  # no GPU here
 export HOME="$work/home"                  # the app writes its configuration below HOME
 mkdir -p "$HOME"
@@ -91,7 +68,7 @@ expect_clean_exit() {
 }
 
 screenshot() {  # keeps a picture of the window to look at when something seems off
-  command -v xwd >/dev/null && xwd -silent -id "$1" -out "$out/$2.xwd" 2>/dev/null
+  command -v import >/dev/null && import -silent -window "$1" "$out/$2.png" 2>/dev/null
   return 0
 }
 
