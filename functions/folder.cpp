@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 
 #include "functions/limits.hpp"
 #include "functions/load_log.hpp"
 #include "functions/read_all.hpp"
 #include "functions/temporary_names.hpp"
 #include "functions/unique_fd.hpp"
+#include "types/handle.hpp"
 
 namespace functions {
 namespace {
@@ -22,15 +22,13 @@ using types::Error;
 
 constexpr std::string_view kExportDefault = "export default";
 
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
+using DirHandle = types::Handle<DIR*, &::closedir>;
 
 types::Result<std::vector<std::string>> ListNames(const std::string& path) {
   // Non-blocking, so that a pipe given as the folder fails at once instead of waiting.
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid()) return std::unexpected(Error::System("open", path, errno));
-  std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd.get()));
+  DirHandle dir(::fdopendir(fd.get()));
   if (!dir) return std::unexpected(Error::System("readdir", path, errno));
   static_cast<void>(fd.release());
 

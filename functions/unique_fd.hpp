@@ -3,40 +3,22 @@
 
 #include <utility>
 
+#include "types/handle.hpp"
+
 namespace functions {
 
-// Owns one file descriptor and closes it on every way out. Close errors are dropped here;
+inline void CloseDroppingErrors(int fd) { ::close(fd); }
+
+// Owns one file descriptor and closes it on every way out. Close errors are dropped there;
 // code that must know them calls Close() itself.
-class UniqueFd {
+class UniqueFd : public types::Handle<int, &CloseDroppingErrors, -1> {
  public:
-  UniqueFd() = default;
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  ~UniqueFd() { Reset(); }
+  using Handle::Handle;
 
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-
-  // Gives up ownership without closing.
-  int release() { return std::exchange(fd_, -1); }
+  bool valid() const { return static_cast<bool>(*this); }
 
   // Closes now and answers close's result (0, or -1 with errno set).
-  int Close() { return ::close(std::exchange(fd_, -1)); }
-
- private:
-  void Reset() {
-    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-  }
-  int fd_ = -1;
+  int Close() { return ::close(release()); }
 };
 
 }  // namespace functions

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "shell/gtk/gobject.hpp"
+
 namespace shell::gtk {
 
 namespace {
@@ -14,10 +16,9 @@ WebKitWebView* OnCreateWebView(WebKitAutomationSession*, gpointer view) {
 }
 
 void OnAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer view) {
-  WebKitApplicationInfo* info = webkit_application_info_new();
-  webkit_application_info_set_name(info, kApplicationName);
-  webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
+  const ApplicationInfoPtr info(webkit_application_info_new());
+  webkit_application_info_set_name(info.get(), kApplicationName);
+  webkit_automation_session_set_application_info(session, info.get());
   g_signal_connect(session, "create-web-view", G_CALLBACK(OnCreateWebView), view);
 }
 

@@ -71,9 +71,11 @@ void Bridge::Attach(WebKitUserContentManager* manager, WebKitWebView* view) {
   webkit_user_content_manager_register_script_message_handler_in_world(manager, handler.c_str(), world.c_str());
   const std::string pattern = std::string(kStartUri) + "*";
   const char* const allowed[] = {pattern.c_str(), nullptr};
-  relay_ = webkit_user_script_new_for_world(RelayScript(PostFunction()).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(), allowed, nullptr);
-  webkit_user_content_manager_add_script(manager, relay_);
+  relay_ = UserScriptPtr(webkit_user_script_new_for_world(RelayScript(PostFunction()).c_str(),
+                                                          WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(),
+                                                          allowed, nullptr));
+  webkit_user_content_manager_add_script(manager, relay_.get());
 }
 
 void Bridge::Detach() {
@@ -81,9 +83,9 @@ void Bridge::Detach() {
     g_signal_handler_disconnect(manager_, handler_);
     webkit_user_content_manager_unregister_script_message_handler_in_world(
         manager_, std::string(kMessageHandler).c_str(), std::string(kScriptWorld).c_str());
-    webkit_user_content_manager_remove_script(manager_, relay_);
+    webkit_user_content_manager_remove_script(manager_, relay_.get());
   }
-  if (relay_ != nullptr) webkit_user_script_unref(std::exchange(relay_, nullptr));
+  relay_.reset();
   manager_ = nullptr;
   view_ = nullptr;
   handler_ = 0;

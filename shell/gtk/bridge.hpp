@@ -9,6 +9,7 @@
 
 #include "shell/binding.hpp"
 #include "shell/call_tracker.hpp"
+#include "shell/gtk/gobject.hpp"
 #include "shell/runtime_script.hpp"
 
 namespace shell {
@@ -16,11 +17,6 @@ class Context;
 }
 
 namespace shell::gtk {
-
-struct GVariantUnref {
-  void operator()(GVariant* variant) const { g_variant_unref(variant); }
-};
-using GVariantPtr = std::unique_ptr<GVariant, GVariantUnref>;
 
 class Bridge : public std::enable_shared_from_this<Bridge> {
  public:
@@ -60,7 +56,7 @@ class Bridge : public std::enable_shared_from_this<Bridge> {
   WebKitUserContentManager* manager_ = nullptr;
   WebKitWebView* view_ = nullptr;
   gulong handler_ = 0;
-  WebKitUserScript* relay_ = nullptr;
+  UserScriptPtr relay_;
 };
 
 }  // namespace shell::gtk

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "shell/dialog_rules.hpp"
+#include "shell/gtk/gobject.hpp"
 #include "shell/gtk/main_thread.hpp"
 
 namespace shell::gtk {
@@ -172,10 +173,7 @@ void Dialogs::OnChooserResponse(GtkNativeDialog* chooser, gint response, gpointe
   std::string chosen;
   if (response == GTK_RESPONSE_ACCEPT) {
     // The path's bytes as the file system has them.
-    if (gchar* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser))) {
-      chosen = path;
-      g_free(path);
-    }
+    if (const GCharPtr path(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser))); path) chosen = path.get();
   }
   owner->Settle(*request, std::move(chosen));
 }

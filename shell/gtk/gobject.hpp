@@ -1,65 +1,38 @@
 #pragma once
-// Owning holders for GLib memory and GObject references, so every early return releases them.
+// Owners for GLib memory, GLib sources and counted GLib and WebKit references, so every early
+// return releases them.
 #include <glib-object.h>
 #include <glib.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
-#include <memory>
-#include <utility>
+#include "types/handle.hpp"
 
 namespace shell::gtk {
 
-struct GObjectUnref {
-  void operator()(gpointer object) const {
-    if (object != nullptr) g_object_unref(object);
-  }
-};
-
-// Holds one reference. Adopt a reference the caller already owns (a *_new() result); for a
-// floating widget, sink it first with Sink().
+// One reference to a GObject. Construct from a reference the caller owns (a *_new() result);
+// for a floating one, Sink() it.
 template <typename T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+using GObjectPtr = types::RefHandle<T, &g_object_ref, &g_object_unref>;
 
 template <typename T>
 GObjectPtr<T> Sink(T* floating) {
   return GObjectPtr<T>(static_cast<T*>(g_object_ref_sink(floating)));
 }
 
-struct GFree {
-  void operator()(gpointer memory) const { g_free(memory); }
-};
-using GCharPtr = std::unique_ptr<gchar, GFree>;
+using GVariantPtr = types::RefHandle<GVariant, &g_variant_ref, &g_variant_unref>;
+using GBytesPtr = types::RefHandle<GBytes, &g_bytes_ref, &g_bytes_unref>;
+using GMainLoopPtr = types::RefHandle<GMainLoop, &g_main_loop_ref, &g_main_loop_unref>;
+using UserScriptPtr = types::RefHandle<WebKitUserScript, &webkit_user_script_ref, &webkit_user_script_unref>;
+using ApplicationInfoPtr =
+    types::RefHandle<WebKitApplicationInfo, &webkit_application_info_ref, &webkit_application_info_unref>;
 
-struct GBytesUnref {
-  void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
-};
-using GBytesPtr = std::unique_ptr<GBytes, GBytesUnref>;
+using GCharPtr = types::Handle<gchar*, &g_free>;
 
-struct GMainLoopUnref {
-  void operator()(GMainLoop* loop) const { g_main_loop_unref(loop); }
-};
-using GMainLoopPtr = std::unique_ptr<GMainLoop, GMainLoopUnref>;
+// A GLib source that is removed when its holder goes.
+using SourceId = types::Handle<guint, &g_source_remove>;
 
-// A GLib source id that is removed when the holder goes.
-class SourceId {
- public:
-  SourceId() = default;
-  explicit SourceId(guint id) : id_(id) {}
-  SourceId(SourceId&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
-  SourceId& operator=(SourceId&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      id_ = std::exchange(other.id_, 0);
-    }
-    return *this;
-  }
-  ~SourceId() { Reset(); }
-
- private:
-  void Reset() {
-    if (id_ != 0) g_source_remove(id_);
-    id_ = 0;
-  }
-  guint id_ = 0;
-};
+// A top-level widget, destroyed with its holder.
+using WindowPtr = types::Handle<GtkWidget*, &gtk_widget_destroy>;
 
 }  // namespace shell::gtk

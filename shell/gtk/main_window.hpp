@@ -6,14 +6,10 @@
 #include <functional>
 #include <memory>
 
+#include "shell/gtk/gobject.hpp"
 #include "shell/shell.hpp"
 
 namespace shell::gtk {
-
-struct WidgetDestroy {
-  void operator()(GtkWidget* widget) const { gtk_widget_destroy(widget); }
-};
-using WindowPtr = std::unique_ptr<GtkWidget, WidgetDestroy>;
 
 // Builds the window from the settings (title, content size, start state, background) with
 // `view` as its content; closing it calls `quit` and leaves destroying it to the owner.

@@ -2,6 +2,8 @@
 
 #include <gdk/gdkkeysyms.h>
 
+#include "shell/gtk/gobject.hpp"
+
 namespace shell::gtk {
 
 namespace {
@@ -18,14 +20,13 @@ constexpr auto kCtrlShiftAlt = GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK
 class MenuBuilder {
  public:
   explicit MenuBuilder(GtkWindow* window) : accelerators_(gtk_accel_group_new()) {
-    gtk_window_add_accel_group(window, accelerators_);
-    g_object_unref(accelerators_);  // the window holds it now
+    gtk_window_add_accel_group(window, accelerators_.get());
   }
 
   GtkWidget* Menu(GtkWidget* bar, const char* title) {
     GtkWidget* top = gtk_menu_item_new_with_label(title);
     GtkWidget* menu = gtk_menu_new();
-    gtk_menu_set_accel_group(GTK_MENU(menu), accelerators_);
+    gtk_menu_set_accel_group(GTK_MENU(menu), accelerators_.get());
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(top), menu);
     gtk_menu_shell_append(GTK_MENU_SHELL(bar), top);
     return menu;
@@ -39,7 +40,7 @@ class MenuBuilder {
         new std::function<void()>(std::move(action)),
         [](gpointer data, GClosure*) { delete static_cast<std::function<void()>*>(data); }, GConnectFlags(0));
     if (shortcut.key != 0) {
-      gtk_widget_add_accelerator(item, "activate", accelerators_, shortcut.key, shortcut.modifiers, GTK_ACCEL_VISIBLE);
+      gtk_widget_add_accelerator(item, "activate", accelerators_.get(), shortcut.key, shortcut.modifiers, GTK_ACCEL_VISIBLE);
     }
     gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
   }
@@ -47,7 +48,8 @@ class MenuBuilder {
   void Separator(GtkWidget* menu) { gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new()); }
 
  private:
-  GtkAccelGroup* accelerators_;
+  // The window takes a reference of its own.
+  GObjectPtr<GtkAccelGroup> accelerators_;
 };
 
 bool IsMaximised(GtkWindow* window) { return gtk_window_is_maximized(window) != FALSE; }
