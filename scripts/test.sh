@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every suite: host (ctest), page (vitest), end to end. Stops at the first failing suite.
+# Runs every suite: host (ctest), page (vitest), end to end. A failing suite does not stop the
+# ones after it; the exit status is 1 when any failed.
 set -uo pipefail
 build=$1
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -50,7 +50,9 @@ std::expected<PageServer, std::string> PageServer::Create(PageTree tree, const s
   auto root = FindRoot(tree);
   if (!root) return std::unexpected(root.error());
   PageServer server(tree, std::move(*root), ContentSecurityPolicy(nonce));
+  // A path the root cannot be joined back to (one that starts with "/") finds nothing here.
   const auto* index = server.Find(Join(server.root_, kIndex));
+  if (index == nullptr) return std::unexpected("the page tree's index page cannot be served: " + Join(server.root_, kIndex));
   server.index_page_ = InsertHeadScripts(AsText(index->bytes), head_scripts, nonce);
   return server;
 }

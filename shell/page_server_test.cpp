@@ -63,6 +63,9 @@ TEST(FindRoot, FailsWithoutAnIndexPage) {
   EXPECT_FALSE(FindRoot(tree).has_value());
   EXPECT_FALSE(FindRoot({}).has_value());
   EXPECT_FALSE(PageServer::Create(tree, kScripts, kNonce).has_value());
+  // An index page under a path that cannot be served is refused, not read.
+  const PageFile rooted[] = {{"/index.html", {}}};
+  EXPECT_FALSE(PageServer::Create(rooted, kScripts, kNonce).has_value());
 }
 
 TEST(PageServer, FindsTheCarriedRoot) { EXPECT_EQ(Server().root(), "frontend/dist"); }

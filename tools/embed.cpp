@@ -2,6 +2,7 @@
 // so the page tree travels inside the binary.
 // Usage: keldrane_embed <folder> <prefix> <output.cpp>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,28 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// `text` as the inside of a C++ string literal. A file name may hold any byte but "/" and NUL:
+// all but letters, digits and ". _ - /" go as three-digit octal escapes, which end where they
+// must whatever follows.
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) != 0 || c == '.' || c == '_' || c == '-' || c == '/') {
+      out.push_back(c);
+    } else {
+      char octal[8];
+      std::snprintf(octal, sizeof octal, "\\%03o", byte);
+      out += octal;
+    }
+  }
+  return out;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -47,7 +70,7 @@ int main(int argc, char** argv) {
   out += "const shell::PageFile files[] = {\n";
   for (std::size_t i = 0; i < files.size(); ++i) {
     const auto relative = prefix + "/" + fs::relative(files[i], root).generic_string();
-    out += "  {\"" + relative + "\", {file" + std::to_string(i) + ", size" + std::to_string(i) + "}},\n";
+    out += "  {\"" + Escaped(relative) + "\", {file" + std::to_string(i) + ", size" + std::to_string(i) + "}},\n";
   }
   if (files.empty()) out += "  {\"\", {}},\n";
   out += "};\n}  // namespace\n\n";
@@ -55,6 +78,12 @@ int main(int argc, char** argv) {
   out += files.empty() ? "  return {};\n" : "  return files;\n";
   out += "}\n";
 
-  std::ofstream(argv[3], std::ios::binary) << out;
+  std::ofstream file(argv[3], std::ios::binary);
+  file << out;
+  file.close();
+  if (!file) {
+    std::cerr << "keldrane_embed: cannot write " << argv[3] << "\n";
+    return 1;
+  }
   return 0;
 }
