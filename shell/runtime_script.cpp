@@ -5,16 +5,15 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/origin.hpp"
+#include "shell/result_text.hpp"
 #include "types/utf8.hpp"
 
 namespace shell {
 
 namespace {
 
-// A JSON text is also a script literal; bytes that are not UTF-8 become U+FFFD.
-std::string Literal(const nlohmann::json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
+// A JSON text is also a script literal.
+std::string Literal(const nlohmann::json& value) { return JsonText(value); }
 
 }  // namespace
 
