@@ -14,18 +14,8 @@ cd "$root"
 # clang 19 is the first Debian 12 clang that reads GCC 12's <expected>.
 compiler=clang++-19
 packages=(clang-19 libclang-rt-19-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source scripts/debian-packages.sh
+install_missing_packages "${packages[@]}" || exit 1
 
 targets=()
 for source in fuzz/*.cpp; do
