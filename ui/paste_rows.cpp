@@ -1,19 +1,16 @@
 #include "ui/paste_rows.hpp"
 
 namespace ui {
-namespace {
 
-std::vector<std::string> SplitAtTabs(std::string_view line) {
-  std::vector<std::string> cells;
+std::vector<std::string_view> SplitAtTabs(std::string_view line) {
+  std::vector<std::string_view> cells;
   for (;;) {
     const auto tab = line.find('\t');
-    cells.emplace_back(line.substr(0, tab));
+    cells.push_back(line.substr(0, tab));
     if (tab == std::string_view::npos) return cells;
     line.remove_prefix(tab + 1);
   }
 }
-
-}  // namespace
 
 std::vector<PastedLine> SplitPasted(std::string_view pasted) {
   std::vector<std::string_view> lines;
@@ -29,7 +26,10 @@ std::vector<PastedLine> SplitPasted(std::string_view pasted) {
 
   std::vector<PastedLine> out;
   out.reserve(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) out.push_back(PastedLine{i + 1, SplitAtTabs(lines[i])});
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto cells = SplitAtTabs(lines[i]);
+    out.push_back(PastedLine{i + 1, std::vector<std::string>(cells.begin(), cells.end())});
+  }
   return out;
 }
 

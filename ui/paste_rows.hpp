@@ -12,6 +12,9 @@ struct PastedLine {
   std::vector<std::string> cells;
 };
 
+// The cells of one line, split at every tab and not trimmed; one cell when it holds no tab.
+std::vector<std::string_view> SplitAtTabs(std::string_view line);
+
 // The lines of `pasted`: each ends at a line feed, a carriage return before it dropped with it
 // (spreadsheets copy with either ending); empty lines at the end are no rows. Cells are split
 // at every tab and not trimmed: a text may begin or end with a space on purpose.

@@ -5,6 +5,7 @@
 #include "functions/add_members.hpp"
 #include "functions/configuration.hpp"
 #include "functions/key_rules.hpp"
+#include "ui/paste_rows.hpp"
 #include "ui/text_form.hpp"
 
 namespace ui {
@@ -12,16 +13,6 @@ namespace {
 
 constexpr std::string_view kConfigError = "Error reading config file";
 constexpr std::string_view kAddError = "Error adding translation to ";
-
-std::vector<std::string_view> SplitCells(std::string_view cells) {
-  std::vector<std::string_view> out;
-  for (;;) {
-    const auto tab = cells.find('\t');
-    out.push_back(cells.substr(0, tab));
-    if (tab == std::string_view::npos) return out;
-    cells.remove_prefix(tab + 1);
-  }
-}
 
 std::string Failure(std::string_view target, std::string_view reason) {
   return std::string(kAddError) + std::string(target) + ": " + std::string(reason);
@@ -37,7 +28,7 @@ struct RowPlan {
 std::expected<RowPlan, std::string> PlanRow(std::string_view cells, std::string_view folder, std::string_view key) {
   auto languages = functions::ReadConfig("languages");
   if (!languages) return std::unexpected(std::string(kConfigError));
-  const auto split = SplitCells(cells);
+  const auto split = SplitAtTabs(cells);
   RowPlan plan;
   for (std::size_t i = 0; i < split.size() && i < languages->size(); ++i) {
     plan.languages.push_back(TextForm((*languages)[i]));
