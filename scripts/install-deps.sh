@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  nlohmann-json3-dev libgtest-dev
+  nlohmann-json3-dev libgtest-dev libicu-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
   webkit2gtk-driver xvfb xauth xdotool x11-utils x11-apps imagemagick python3-xlib
   dbus-daemon dbus-session-bus-common at-spi2-core gir1.2-atspi-2.0 python3-gi
