@@ -78,6 +78,24 @@ export function addTranslationsHandler(pasted, folderPath) {
   return call('AddTranslationsHandler', [pasted, folderPath]);
 }
 
+// The problems `text` would have as the translation of `key` in the file at `filePath`, checked
+// against the table's source file named `source`: { problems: [{ kind, reason }], meant }, where
+// `meant` says that the key's text is marked to read as the source does. Writes nothing.
+export function translationProblemsHandler(filePath, source, key, text) {
+  return call('TranslationProblemsHandler', [filePath, source, key, text]);
+}
+
+// Marks the file's text of `key` as meant to read as the source does, once the user says yes in
+// the host's dialog; answers what happened, as a write does.
+export function markMeantHandler(filePath, key) {
+  return call('MarkMeantHandler', [filePath, key]);
+}
+
+// Takes that mark off again, so the text is checked like any other.
+export function unmarkMeantHandler(filePath, key) {
+  return call('UnmarkMeantHandler', [filePath, key]);
+}
+
 export function undoHandler() {
   return call('UndoHandler', []);
 }

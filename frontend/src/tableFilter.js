@@ -4,33 +4,52 @@
 
 export const SHOW_ALL = 'all';
 export const SHOW_GAPS = 'gaps';
+export const SHOW_PROBLEMS = 'problems';
 const MISSING_PREFIX = 'missing:';
+const PROBLEMS_PREFIX = 'problems:';
 
 export const showMissingIn = (fileName) => `${MISSING_PREFIX}${fileName}`;
+export const showProblemsIn = (fileName) => `${PROBLEMS_PREFIX}${fileName}`;
 
-// The choices of the "Show" select for a table: every key, those some file lacks, and those
-// each file lacks (a file that cannot be read lacks nothing anyone knows of, so it has none).
+// The choices of the "Show" select for a table: every key, those some file lacks, those each
+// file lacks, then the same for the texts with a problem (a file that cannot be read has neither
+// gaps nor problems anyone knows of, so it has no choice of its own).
 export function showOptions(table) {
+  const readable = table.files.filter((file) => !file.unreadable);
   return [
     { value: SHOW_ALL, label: 'All keys' },
     { value: SHOW_GAPS, label: 'Keys with a gap' },
-    ...table.files
-      .filter((file) => !file.unreadable)
-      .map((file) => ({ value: showMissingIn(file.name), label: `Missing in ${file.name}` })),
+    ...readable.map((file) => ({ value: showMissingIn(file.name), label: `Missing in ${file.name}` })),
+    { value: SHOW_PROBLEMS, label: 'Keys with a problem' },
+    ...readable.map((file) => ({ value: showProblemsIn(file.name), label: `Problems in ${file.name}` })),
   ];
 }
 
-// The file column a "Show" choice names, or -1 (also for a file that cannot be read).
-function missingColumn(table, show) {
-  if (!show.startsWith(MISSING_PREFIX)) return -1;
-  const name = show.slice(MISSING_PREFIX.length);
-  return table.files.findIndex((file) => file.name === name && !file.unreadable);
+// The file column a "Show" choice of one file names, and whether it shows the file's gaps or its
+// problems; null for the other choices and for a file the table cannot read or has not.
+function fileChoice(table, show) {
+  const prefix = [MISSING_PREFIX, PROBLEMS_PREFIX].find((candidate) => show.startsWith(candidate));
+  if (prefix === undefined) return null;
+  const name = show.slice(prefix.length);
+  const column = table.files.findIndex((file) => file.name === name && !file.unreadable);
+  return column < 0 ? null : { column, problems: prefix === PROBLEMS_PREFIX };
 }
 
 // A choice that this table offers: one naming a file the table has not falls back to all keys.
 export function shownChoice(table, show) {
-  if (show === SHOW_ALL || show === SHOW_GAPS) return show;
-  return missingColumn(table, show) >= 0 ? show : SHOW_ALL;
+  if (show === SHOW_ALL || show === SHOW_GAPS || show === SHOW_PROBLEMS) return show;
+  return fileChoice(table, show) !== null ? show : SHOW_ALL;
+}
+
+// The rows a choice keeps, as flag arrays (1 at each row kept) of which any one keeps a row;
+// null for every row.
+function keptFlags(table, choice) {
+  if (choice === SHOW_ALL) return null;
+  const readable = table.files.filter((file) => !file.unreadable);
+  if (choice === SHOW_GAPS) return readable.map((file) => file.lacks);
+  if (choice === SHOW_PROBLEMS) return readable.filter((file) => file.problemCount > 0).map((file) => file.flagged);
+  const { column, problems } = fileChoice(table, choice);
+  return [problems ? table.files[column].flagged : table.files[column].lacks];
 }
 
 // The keys and English texts in lower case, made once per table so that each search is a plain
@@ -48,24 +67,17 @@ export function searchIndex(table) {
 export function filterRows(table, index, { search = '', show = SHOW_ALL } = {}, keep = null) {
   const rowCount = table.keys.length;
   const query = search.toLowerCase();
-  const choice = shownChoice(table, show);
-  const column = choice === SHOW_ALL || choice === SHOW_GAPS ? -1 : missingColumn(table, choice);
-  const lacks = table.files.filter((file) => !file.unreadable).map((file) => file.lacks);
-  const columnLacks = column >= 0 ? table.files[column].lacks : null;
+  const flags = keptFlags(table, shownChoice(table, show));
   const kept = keep && keep.size > 0 ? keep : null;
 
   const shown = new Int32Array(rowCount);
   let count = 0;
   for (let row = 0; row < rowCount; row++) {
     if (query !== '' && !index.keys[row].includes(query) && !index.texts[row].includes(query)) continue;
-    if (choice !== SHOW_ALL && !(kept && kept.has(table.keys[row]))) {
-      if (columnLacks) {
-        if (columnLacks[row] !== 1) continue;
-      } else {
-        let gap = false;
-        for (let c = 0; c < lacks.length && !gap; c++) gap = lacks[c][row] === 1;
-        if (!gap) continue;
-      }
+    if (flags !== null && !(kept && kept.has(table.keys[row]))) {
+      let flagged = false;
+      for (let c = 0; c < flags.length && !flagged; c++) flagged = flags[c][row] === 1;
+      if (!flagged) continue;
     }
     shown[count++] = row;
   }
@@ -93,6 +105,13 @@ export function shownCountText(shown, total) {
 
 // The name of the file whose gaps a "Show" choice shows, or null for the other choices.
 export function missingFileName(table, show) {
-  const column = missingColumn(table, show);
-  return column < 0 ? null : table.files[column].name;
+  const choice = fileChoice(table, show);
+  return choice === null || choice.problems ? null : table.files[choice.column].name;
+}
+
+// The name of the file whose gaps or problems a "Show" choice shows, or null for the choices of
+// no one file.
+export function shownFileName(table, show) {
+  const choice = fileChoice(table, show);
+  return choice === null ? null : table.files[choice.column].name;
 }

@@ -39,6 +39,10 @@ describe('the filter above the table', () => {
       'Missing in de_DE.js',
       'Missing in en_US.js',
       'Missing in fr_FR.js',
+      'Keys with a problem',
+      'Problems in de_DE.js',
+      'Problems in en_US.js',
+      'Problems in fr_FR.js',
     ]);
     expect(show().selectedOptions[0].textContent).toBe('All keys');
     expect(countLine()).toBe('5 of 5 keys');

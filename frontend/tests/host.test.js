@@ -4,12 +4,15 @@ import {
   addTranslationHandler,
   addTranslationsHandler,
   editTranslationHandler,
+  markMeantHandler,
   placeKeyHandler,
   previewTranslationsHandler,
   readKeyTableHandler,
   readTranslationHandler,
   rejectionText,
+  translationProblemsHandler,
   undoHandler,
+  unmarkMeantHandler,
 } from '../src/host.js';
 
 describe('host calls', () => {
@@ -24,6 +27,9 @@ describe('host calls', () => {
     ['PreviewTranslationsHandler', previewTranslationsHandler, ['key\tde_DE\r\nk\tv\n', '/tmp/lang ']],
     ['AddTranslationsHandler', addTranslationsHandler, ['k\tv', '/tmp/lang']],
     ['UndoHandler', undoHandler, []],
+    ['TranslationProblemsHandler', translationProblemsHandler, ['/tmp/lang/de_DE.js', 'en_US.js', 'title', ' Titel {{x}}\n']],
+    ['MarkMeantHandler', markMeantHandler, ['/tmp/lang/de_DE.js', 'OK']],
+    ['UnmarkMeantHandler', unmarkMeantHandler, ['/tmp/lang/de_DE.js', ' OK']],
   ])('%s gets its arguments unchanged and its promise is returned as is', (method, call, args) => {
     const answer = Promise.resolve('answer');
     const App = { [method]: vi.fn(() => answer) };

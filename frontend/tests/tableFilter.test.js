@@ -3,13 +3,16 @@ import { tableFromAnswer } from '../src/tableModel.js';
 import {
   SHOW_ALL,
   SHOW_GAPS,
+  SHOW_PROBLEMS,
   filterRows,
   missingFileName,
   searchIndex,
   showMissingIn,
   showOptions,
+  showProblemsIn,
   shownChoice,
   shownCountText,
+  shownFileName,
   shownIndexOf,
 } from '../src/tableFilter.js';
 
@@ -73,13 +76,17 @@ describe('filterRows', () => {
 });
 
 describe('showOptions', () => {
-  it('offers all keys, the keys with a gap, then each file in the table order', () => {
+  it('offers all keys, the keys with a gap, then each file in the table order, and the same for problems', () => {
     expect(showOptions(table)).toEqual([
       { value: SHOW_ALL, label: 'All keys' },
       { value: SHOW_GAPS, label: 'Keys with a gap' },
       { value: showMissingIn('de_DE.js'), label: 'Missing in de_DE.js' },
       { value: showMissingIn('en_US.js'), label: 'Missing in en_US.js' },
       { value: showMissingIn('fr_FR.js'), label: 'Missing in fr_FR.js' },
+      { value: SHOW_PROBLEMS, label: 'Keys with a problem' },
+      { value: showProblemsIn('de_DE.js'), label: 'Problems in de_DE.js' },
+      { value: showProblemsIn('en_US.js'), label: 'Problems in en_US.js' },
+      { value: showProblemsIn('fr_FR.js'), label: 'Problems in fr_FR.js' },
     ]);
   });
 
@@ -117,15 +124,20 @@ describe('a file that cannot be read', () => {
   });
   const unreadableIndex = searchIndex(withUnreadable);
 
-  it('is offered no "Missing in" choice, and a choice naming it shows every key', () => {
+  it('is offered no "Missing in" or "Problems in" choice, and a choice naming it shows every key', () => {
     expect(showOptions(withUnreadable).map(({ label }) => label)).toEqual([
       'All keys',
       'Keys with a gap',
       'Missing in de_DE.js',
       'Missing in en_US.js',
+      'Keys with a problem',
+      'Problems in de_DE.js',
+      'Problems in en_US.js',
     ]);
-    expect(shownChoice(withUnreadable, showMissingIn('it_IT.ts'))).toBe(SHOW_ALL);
-    expect(Array.from(filterRows(withUnreadable, unreadableIndex, { show: showMissingIn('it_IT.ts') }))).toEqual([0, 1, 2, 3, 4, 5]);
+    for (const show of [showMissingIn('it_IT.ts'), showProblemsIn('it_IT.ts')]) {
+      expect(shownChoice(withUnreadable, show)).toBe(SHOW_ALL);
+      expect(Array.from(filterRows(withUnreadable, unreadableIndex, { show }))).toEqual([0, 1, 2, 3, 4, 5]);
+    }
   });
 
   it('gives no row a gap', () => {
@@ -142,5 +154,55 @@ describe('missingFileName', () => {
     [showMissingIn('it_IT.js'), null],
   ])('%s names %s', (show, name) => {
     expect(missingFileName(table, show)).toBe(name);
+  });
+});
+
+describe('the texts with a problem', () => {
+  // de_DE.js: problems in rows 2 and 3 (two in row 3), gaps in 1 and 4; fr_FR.js: a problem in
+  // row 0, gaps in 4 and 5; en_US.js and it_IT.ts (unreadable) none.
+  const checked = tableFromAnswer({
+    keys: table.keys,
+    texts: table.texts,
+    files: [
+      {
+        name: 'de_DE.js',
+        read: 'object',
+        missing: [1, 4],
+        problems: [
+          { row: 2, kind: 'placeholder', reason: 'lacks {name}, which en_US has' },
+          { row: 3, kind: 'spaces', reason: 'ends with a space' },
+          { row: 3, kind: 'identical', reason: 'reads the same as en_US' },
+        ],
+      },
+      { name: 'en_US.js', read: 'object', missing: [] },
+      { name: 'fr_FR.js', read: 'object', missing: [4, 5], problems: [{ row: 0, kind: 'empty', reason: 'the text is empty' }] },
+      { name: 'it_IT.ts', read: 'error', reason: 'x' },
+    ],
+  });
+  const checkedIndex = searchIndex(checked);
+  const rows = (filter, keep) => Array.from(filterRows(checked, checkedIndex, filter, keep));
+
+  it.each([
+    ['keys with a problem in any file', { show: SHOW_PROBLEMS }, [0, 2, 3]],
+    ['one file\'s problems', { show: showProblemsIn('de_DE.js') }, [2, 3]],
+    ['another file\'s problems', { show: showProblemsIn('fr_FR.js') }, [0]],
+    ['a file without problems', { show: showProblemsIn('en_US.js') }, []],
+    ['one file\'s gaps, not its problems', { show: showMissingIn('de_DE.js') }, [1, 4]],
+    ['problems and a search together', { show: SHOW_PROBLEMS, search: 'GREETING' }, [2, 3]],
+    ['a file the table has not, as all keys', { show: showProblemsIn('xx_XX.js') }, [0, 1, 2, 3, 4, 5]],
+  ])('keeps the rows of %s', (_, filter, expected) => {
+    expect(rows(filter)).toEqual(expected);
+  });
+
+  it('keeps a written key shown among the problems, as among the gaps', () => {
+    expect(rows({ show: showProblemsIn('fr_FR.js') }, new Set(['farewell']))).toEqual([0, 3]);
+  });
+
+  it('names the file whose column the choice is about', () => {
+    expect(shownFileName(checked, showProblemsIn('fr_FR.js'))).toBe('fr_FR.js');
+    expect(shownFileName(checked, showMissingIn('de_DE.js'))).toBe('de_DE.js');
+    expect(missingFileName(checked, showProblemsIn('fr_FR.js'))).toBeNull();
+    for (const show of [SHOW_ALL, SHOW_GAPS, SHOW_PROBLEMS, showProblemsIn('it_IT.ts')]) expect(shownFileName(checked, show)).toBeNull();
+    expect(shownChoice(checked, SHOW_PROBLEMS)).toBe(SHOW_PROBLEMS);
   });
 });
