@@ -1,0 +1,129 @@
+#include "functions/translation_checks.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "functions/translation_check_text.hpp"
+
+namespace functions {
+namespace {
+
+std::string_view PrimaryLanguage(std::string_view code) { return code.substr(0, code.find_first_of("_-")); }
+
+bool SamePrimaryLanguage(std::string_view a, std::string_view b) {
+  return std::ranges::equal(PrimaryLanguage(a), PrimaryLanguage(b), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+// Whether `text` has letters once its placeholders and tags are taken out: "{{count}}", "%s"
+// and "<0>…</0>" alone are the same in every language.
+bool HasLettersBesideMarkup(std::string_view text, PlaceholderSyntax syntax) {
+  std::string bare(text);
+  const auto blank = [&](std::string_view part) {
+    std::fill_n(bare.begin() + (part.data() - text.data()), part.size(), ' ');
+  };
+  ForEachPlaceholder(text, syntax, [&](const Placeholder& placeholder) { blank(placeholder.written); });
+  ForEachTag(text, [&](const Tag& tag) { blank(tag.written); });
+  return HasLetters(bare);
+}
+
+void DescribeEnd(std::string& reason, std::uint8_t source_run, std::uint8_t run, bool at_start, std::string_view source_code) {
+  const std::string_view verb = at_start ? "start" : "end";
+  for (const auto& [bit, what] : {std::pair{kSpaceRun, "space"}, std::pair{kLineBreakRun, "line break"}}) {
+    const bool has = (run & bit) != 0;
+    const bool source_has = (source_run & bit) != 0;
+    if (has && !source_has) {
+      AppendReasonPart(reason, std::string(verb) + "s with a " + what + ", which " + std::string(source_code) + " does not");
+    } else if (!has && source_has) {
+      AppendReasonPart(reason, "does not " + std::string(verb) + " with the " + what + " that " + std::string(source_code) + " " +
+                                   std::string(verb) + "s with");
+    }
+  }
+}
+
+}  // namespace
+
+std::string_view FindingKindName(FindingKind kind) {
+  switch (kind) {
+    case FindingKind::kPlaceholder: return "placeholder";
+    case FindingKind::kIcu: return "icu";
+    case FindingKind::kTag: return "tag";
+    case FindingKind::kEmpty: return "empty";
+    case FindingKind::kSpaces: return "spaces";
+    case FindingKind::kIdentical: return "identical";
+  }
+  return "";
+}
+
+std::optional<FindingKind> FindingKindOfName(std::string_view name) {
+  for (const FindingKind kind : kFindingKinds) {
+    if (FindingKindName(kind) == name) return kind;
+  }
+  return std::nullopt;
+}
+
+bool IsHardFinding(FindingKind kind) {
+  return kind == FindingKind::kPlaceholder || kind == FindingKind::kIcu || kind == FindingKind::kTag ||
+         kind == FindingKind::kEmpty;
+}
+
+SourceText::SourceText(std::string_view text) : text_(text), blank_(IsBlank(text)) {
+  // Which styles it uses, all looked for; only those are looked for in its translations.
+  bool branches = false;
+  ForEachPlaceholder(text_, {.printf = true, .colon = true, .icu = false}, [&](const Placeholder& placeholder) {
+    syntax_.printf |= placeholder.style == PlaceholderStyle::kPrintf || placeholder.style == PlaceholderStyle::kPrintfNamed ||
+                      placeholder.style == PlaceholderStyle::kPrintfPositional;
+    syntax_.colon |= placeholder.style == PlaceholderStyle::kColon;
+    branches |= placeholder.argument != ArgumentKind::kSimple;
+  });
+  if (branches) {
+    icu_arguments_ = IcuArgumentsOf(text_);
+    syntax_.icu = !icu_arguments_.empty();
+  }
+  placeholders_ = SourcePlaceholders(text_, syntax_);
+  tags_ = SourceTags(text_);
+  leading_ = LeadingWhitespace(text_);
+  trailing_ = TrailingWhitespace(text_);
+  sameness_matters_ = !blank_ && HasLettersBesideMarkup(text_, syntax_) && !ReadsTheSameEverywhere(text_);
+}
+
+TranslationChecker::TranslationChecker(std::string_view source_code, std::string_view language_code)
+    : source_code_(source_code), same_language_(SamePrimaryLanguage(source_code, language_code)), icu_(language_code) {}
+
+void TranslationChecker::Check(const SourceText& source, std::string_view translation, std::vector<Finding>& out) const {
+  if (source.blank_) return;
+  // An empty translation says all there is to say about it.
+  if (IsBlank(translation)) {
+    out.push_back({FindingKind::kEmpty, translation.empty() ? "is empty" : "holds only spaces"});
+    return;
+  }
+  if (!source.placeholders_.Match(translation, source.syntax_)) {
+    std::string reason = source.placeholders_.Differences(translation, source.syntax_, source_code_);
+    if (!reason.empty()) out.push_back({FindingKind::kPlaceholder, std::move(reason)});
+  }
+  if (!source.icu_arguments_.empty()) {
+    std::string reason = icu_.Differences(source.icu_arguments_, translation, source_code_);
+    if (!reason.empty()) out.push_back({FindingKind::kIcu, std::move(reason)});
+  }
+  if (!source.tags_.Match(translation)) {
+    std::string reason = source.tags_.Differences(translation, source_code_);
+    if (!reason.empty()) out.push_back({FindingKind::kTag, std::move(reason)});
+  }
+  CheckSpaces(source, translation, out);
+  if (source.sameness_matters_ && !same_language_ && translation == source.text_) {
+    out.push_back({FindingKind::kIdentical, "reads the same as " + source_code_});
+  }
+}
+
+void TranslationChecker::CheckSpaces(const SourceText& source, std::string_view translation, std::vector<Finding>& out) const {
+  const std::uint8_t leading = LeadingWhitespace(translation);
+  const std::uint8_t trailing = TrailingWhitespace(translation);
+  if (leading == source.leading_ && trailing == source.trailing_) return;
+  std::string reason;
+  DescribeEnd(reason, source.leading_, leading, true, source_code_);
+  DescribeEnd(reason, source.trailing_, trailing, false, source_code_);
+  out.push_back({FindingKind::kSpaces, std::move(reason)});
+}
+
+}  // namespace functions
