@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 
 namespace functions {
 namespace {
@@ -61,6 +62,23 @@ bool IsWordOfCapitals(std::string_view word) {
   }
   return !word.empty();
 }
+
+// "DNSCrypt", "ClientID", "DNS-over-TLS", "macOS": a capital past the first letter marks a name
+// of a product or protocol, which interfaces keep as it is.
+bool IsNameWithInnerCapital(std::string_view word) {
+  bool first = true;
+  for (std::size_t at = 0; at < word.size();) {
+    UChar32 c;
+    U8_NEXT(word.data(), at, word.size(), c);
+    if (c < 0) return false;
+    if (!first && u_isupper(c)) return true;
+    first = false;
+  }
+  return false;
+}
+
+// Units that read the same in most languages' interfaces.
+constexpr std::array<std::string_view, 2> kUnits = {"ms", "px"};
 
 bool IsEmailAddress(std::string_view word) {
   const std::size_t at = word.find('@');
@@ -125,13 +143,18 @@ bool HasLetters(std::string_view text) {
 
 bool ReadsTheSameEverywhere(std::string_view text) {
   const std::string_view word = TrimWhitespace(text);
-  if (std::ranges::any_of(kBorrowedWords, [&](std::string_view borrowed) { return EqualsIgnoringCase(word, borrowed); })) {
+  // "Status:" before a value is the word "Status".
+  std::string_view bare_word = word;
+  while (!bare_word.empty() && std::strchr(".:;,!?", bare_word.back()) != nullptr) bare_word.remove_suffix(1);
+  if (std::ranges::any_of(kBorrowedWords, [&](std::string_view borrowed) { return EqualsIgnoringCase(bare_word, borrowed); }) ||
+      std::ranges::find(kUnits, bare_word) != kUnits.end()) {
     return true;
   }
   for (std::size_t at = 0; at < word.size(); at += std::max<std::size_t>(1, WhitespaceAt(word, at))) {
     if (WhitespaceAt(word, at) > 0) return false;  // more than one word
   }
-  return IsWordOfCapitals(word) || IsEmailAddress(word) || IsWebAddress(word) || IsFileName(word);
+  return IsWordOfCapitals(word) || IsNameWithInnerCapital(word) || IsEmailAddress(word) || IsWebAddress(word) ||
+         IsFileName(word);
 }
 
 std::string Times(int count) {

@@ -35,8 +35,9 @@ std::string_view TrimWhitespace(std::string_view text);
 bool HasLetters(std::string_view text);
 
 // Whether `text`, trimmed, reads the same in most languages: a single word of capitals, digits
-// and punctuation ("PDF", "HTTP/2"), an email address, a web address, a file name with its
-// extension, or one of a few words that many languages borrow as they are ("OK", "Status").
+// and punctuation ("PDF", "HTTP/2"), a single word with a capital past its first letter
+// ("DNSCrypt", "IPv6"), an email address, a web address, a file name with its extension, a unit
+// ("ms"), or one of a few words that many languages borrow as they are ("OK", "Status:").
 bool ReadsTheSameEverywhere(std::string_view text);
 
 // "once", "twice", "3 times".

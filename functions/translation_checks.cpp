@@ -16,16 +16,16 @@ bool SamePrimaryLanguage(std::string_view a, std::string_view b) {
   });
 }
 
-// Whether `text` has letters once its placeholders and tags are taken out: "{{count}}", "%s"
-// and "<0>…</0>" alone are the same in every language.
-bool HasLettersBesideMarkup(std::string_view text, PlaceholderSyntax syntax) {
+// `text` with its placeholders and tags blanked out: "{{count}}", "%s" and "<0>…</0>" are the
+// same in every language, and "CNAME: {{cname}}" is as much a name as "CNAME".
+std::string WithoutMarkup(std::string_view text, PlaceholderSyntax syntax) {
   std::string bare(text);
   const auto blank = [&](std::string_view part) {
     std::fill_n(bare.begin() + (part.data() - text.data()), part.size(), ' ');
   };
   ForEachPlaceholder(text, syntax, [&](const Placeholder& placeholder) { blank(placeholder.written); });
   ForEachTag(text, [&](const Tag& tag) { blank(tag.written); });
-  return HasLetters(bare);
+  return bare;
 }
 
 void DescribeEnd(std::string& reason, std::uint8_t source_run, std::uint8_t run, bool at_start, std::string_view source_code) {
@@ -85,7 +85,8 @@ SourceText::SourceText(std::string_view text) : text_(text), blank_(IsBlank(text
   tags_ = SourceTags(text_);
   leading_ = LeadingWhitespace(text_);
   trailing_ = TrailingWhitespace(text_);
-  sameness_matters_ = !blank_ && HasLettersBesideMarkup(text_, syntax_) && !ReadsTheSameEverywhere(text_);
+  const std::string bare = WithoutMarkup(text_, syntax_);
+  sameness_matters_ = !blank_ && HasLetters(bare) && !ReadsTheSameEverywhere(text_) && !ReadsTheSameEverywhere(bare);
 }
 
 TranslationChecker::TranslationChecker(std::string_view source_code, std::string_view language_code)
