@@ -7,9 +7,9 @@ import react from '@vitejs/plugin-react';
 const nunitoRegular = fileURLToPath(
   new URL('./node_modules/@fontsource/nunito/files/nunito-latin-400-normal.woff2', import.meta.url),
 );
-// The one slice of the colour emoji font that holds the table's marks (U+2705, U+274C) and the
-// error sign of a file that cannot be read (U+26D4), so they read alike on every machine, with or
-// without emoji fonts.
+// The one slice of the colour emoji font that holds the table's marks (U+2705, U+274C, and U+26A0
+// for a text with problems) and the error sign of a file that cannot be read (U+26D4), so they
+// read alike on every machine, with or without emoji fonts.
 const emojiMarks = fileURLToPath(
   new URL('./node_modules/@fontsource/noto-color-emoji/files/noto-color-emoji-2-400-normal.woff2', import.meta.url),
 );

@@ -11,7 +11,7 @@ import {
 } from './atoms.js';
 import { chooseFolderHandler, forgetFolderHandler, recentFoldersHandler, rejectionText } from './host.js';
 import { addViewPath } from './lang.js';
-import { filterRows, searchIndex, showMissingIn, shownChoice } from './tableFilter.js';
+import { filterRows, searchIndex, showMissingIn, showProblemsIn, shownChoice } from './tableFilter.js';
 import { noteText, unreadableText } from './tableModel.js';
 import { foldedFlags, shownEntries, tableSections } from './tableSections.js';
 import { useTableLoader } from './tableLoader.jsx';
@@ -135,6 +135,7 @@ export default function HomeView() {
     loader.chooseSource(keyTable.folder, source);
   };
   const showMissing = useCallback((fileName) => changeFilter({ ...filter, show: showMissingIn(fileName) }), [changeFilter, filter]);
+  const showProblems = useCallback((fileName) => changeFilter({ ...filter, show: showProblemsIn(fileName) }), [changeFilter, filter]);
   const keepWritten = useCallback(({ key }) => setKept((current) => new Set(current).add(key)), []);
 
   const shown = keyTable !== null && keyTable.files.length > 1;
@@ -236,6 +237,7 @@ export default function HomeView() {
               folded={folded}
               filterKey={filterKey}
               onShowMissing={showMissing}
+              onShowProblems={showProblems}
               onToggleSection={toggleSection}
               onWritten={keepWritten}
             />

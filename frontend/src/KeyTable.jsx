@@ -1,9 +1,9 @@
 import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { flushSync } from 'react-dom';
-import { fileCountText, linkText, missingText, unreadableText } from './tableModel.js';
+import { cellProblemsText, fileCountText, linkText, missingText, problemsText, unreadableText } from './tableModel.js';
 import { useRecoilValue } from 'recoil';
 import { tableFilter as tableFilterAtom } from './atoms.js';
-import { missingFileName } from './tableFilter.js';
+import { shownFileName } from './tableFilter.js';
 import {
   HEADER_HEIGHT,
   ROW_HEIGHT,
@@ -20,6 +20,7 @@ import TranslationModal from './TranslationModal.jsx';
 
 const TICK = '\u2705';
 const CROSS = '\u274C';
+const WARNING = '\u26A0';
 const NO_ENTRY = '\u26D4';
 const LINKED = '\u2197';
 const NEUTRAL = '\u2014';
@@ -53,7 +54,10 @@ const KeyRow = memo(function KeyRow({ table, layout, row, position, firstColumn,
   for (let column = firstColumn; column < lastColumn; column++) {
     const file = table.files[column];
     const lacks = file.lacks[row] === 1;
-    const label = lacks ? `Add the ${file.name} text of ${key}` : `Change the ${file.name} text of ${key}`;
+    // A text with problems says them, on its tip and to a screen reader alike.
+    const problems = !lacks && file.flagged[row] === 1 ? file.problems.get(row) : undefined;
+    let label = lacks ? `Add the ${file.name} text of ${key}` : `Change the ${file.name} text of ${key}`;
+    if (problems !== undefined) label = cellProblemsText(file.name, problems);
     const tip = tipPlacement({ rowsFromTop, columnsFromLeft: column - viewFirst, columnsFromRight: viewLast - column });
     cells.push(
       <div key={column} role="cell" aria-colindex={column + 3} className="key-table-cell whitespace-nowrap" style={{ width: layout.fileWidths[column] }}>
@@ -80,7 +84,7 @@ const KeyRow = memo(function KeyRow({ table, layout, row, position, firstColumn,
             data-tip={label}
             className={`key-table-mark key-table-mark-tip tooltip ${tip} cursor-pointer w-fit`}
           >
-            {lacks ? CROSS : TICK}
+            {lacks ? CROSS : problems !== undefined ? WARNING : TICK}
           </p>
         )}
       </div>,
@@ -129,7 +133,26 @@ const SectionRow = memo(function SectionRow({ section, index, layout, missing, f
   );
 });
 
-function FileHeader({ file, column, width, count, tip, onShowMissing }) {
+// The parts of a header's count that show the rows they count when pressed.
+function countLinks(file, onShowMissing, onShowProblems) {
+  const links = [];
+  if (file.missingCount > 0) {
+    links.push({ text: missingText(file.missingCount), title: `Show the keys missing in ${file.name}`, show: () => onShowMissing(file.name) });
+  }
+  if (file.problemCount > 0) {
+    links.push({ text: problemsText(file.problemCount), title: `Show the keys with a problem in ${file.name}`, show: () => onShowProblems(file.name) });
+  }
+  return links;
+}
+
+function FileHeader({ file, column, width, count, tip, onShowMissing, onShowProblems }) {
+  const links = countLinks(file, onShowMissing, onShowProblems);
+  // The "Show" select does the same from the keyboard; the counts are the mouse's short way.
+  const link = ({ text, title, show }, className) => (
+    <button key={text} type="button" tabIndex={-1} className={className} title={title} onClick={show}>
+      {text}
+    </button>
+  );
   return (
     <div role="columnheader" aria-colindex={column + 3} className="key-table-cell key-table-file whitespace-nowrap" style={{ width }}>
       <div className="key-table-file-line">
@@ -155,20 +178,15 @@ function FileHeader({ file, column, width, count, tip, onShowMissing }) {
           </span>
         )}
       </div>
-      {file.missingCount > 0 ? (
-        // The "Show" select does the same from the keyboard; the count is the mouse's short way.
-        <button
-          type="button"
-          tabIndex={-1}
-          className="key-table-count key-table-count-link"
-          title={`Show the keys missing in ${file.name}`}
-          onClick={() => onShowMissing(file.name)}
-        >
-          {count}
-        </button>
-      ) : (
-        <div className={`key-table-count${file.unreadable ? ' key-table-unread' : ''}`}>{count}</div>
+      {links.length === 1 && link(links[0], 'key-table-count key-table-count-link')}
+      {links.length === 2 && (
+        <div className="key-table-count">
+          {link(links[0], 'key-table-count-link')}
+          {' \u00B7 '}
+          {link(links[1], 'key-table-count-link')}
+        </div>
       )}
+      {links.length === 0 && <div className={`key-table-count${file.unreadable ? ' key-table-unread' : ''}`}>{count}</div>}
     </div>
   );
 }
@@ -213,11 +231,23 @@ function nextGap(entries, file, index) {
 // `entries`: the lines to draw (see tableSections.js), of the sections in `structure`, those in
 // `folded` (their prefixes) folded; `onToggleSection(prefix)` folds or unfolds one. `filterKey`
 // changes when the user changes the filter, which brings the box back to the top. `onWritten`
-// hears of each successful write from the box.
-export default function KeyTable({ table, entries, structure, folded, filterKey, onShowMissing, onToggleSection, onWritten }) {
-  // While the rows are one file's gaps, that file's column is scrolled to stand first in view.
+// hears of each successful write from the box. `onShowMissing` and `onShowProblems` show one
+// file's gaps or problems.
+export default function KeyTable({
+  table,
+  entries,
+  structure,
+  folded,
+  filterKey,
+  onShowMissing,
+  onShowProblems,
+  onToggleSection,
+  onWritten,
+}) {
+  // While the rows are one file's gaps or problems, that file's column is scrolled to stand
+  // first in view.
   const gapsOf = useRecoilValue(tableFilterAtom).show;
-  const gapsFile = missingFileName(table, gapsOf);
+  const gapsFile = shownFileName(table, gapsOf);
   const counts = useMemo(() => table.files.map(fileCountText), [table]);
   const labels = useMemo(() => structure.sections.map((section) => section.label), [structure]);
   const layout = useMemo(() => tableLayout(table, counts, labels), [table, counts, labels]);
@@ -276,10 +306,10 @@ export default function KeyTable({ table, entries, structure, folded, filterKey,
   const shownTable = `${table.folder}\n${table.source}`;
   const shownFolder = useRef(shownTable);
   const shownFilter = useRef(filterKey);
-  // One file's gaps shown: the box scrolls sideways so that its column stands first beside the
-  // pinned key column (or as far as the box scrolls), again at each change of the search, and
-  // goes back to where it was when they are no longer shown. The columns keep their order, so
-  // the arrows and every column's place stay as the user knows them.
+  // One file's gaps or problems shown: the box scrolls sideways so that its column stands first
+  // beside the pinned key column (or as far as the box scrolls), again at each change of the
+  // search, and goes back to where it was when they are no longer shown. The columns keep their
+  // order, so the arrows and every column's place stay as the user knows them.
   const shownGaps = useRef(gapsFile);
   const leftBefore = useRef(0);
   useLayoutEffect(() => {
@@ -549,6 +579,7 @@ export default function KeyTable({ table, entries, structure, folded, filterKey,
         count={counts[column]}
         tip={tipPlacement({ rowsFromTop: null, columnsFromLeft: column - range.viewColumn, columnsFromRight: range.viewLast - column })}
         onShowMissing={onShowMissing}
+        onShowProblems={onShowProblems}
       />,
     );
   }
@@ -581,7 +612,7 @@ export default function KeyTable({ table, entries, structure, folded, filterKey,
         </div>
       </div>
       {entries.length === 0 && table.keys.length > 0 && <p className="key-table-none">No key matches the search and the &quot;Show&quot; choice.</p>}
-      <TranslationModal request={request} folder={table.folder} onClose={closeBox} onWritten={onWritten} />
+      <TranslationModal request={request} table={table} onClose={closeBox} onWritten={onWritten} />
     </div>
   );
 }

@@ -1,10 +1,22 @@
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useRecoilValue } from 'recoil';
 import { diskChange as diskChangeAtom } from './atoms.js';
-import { addSingleTranslationHandler, editTranslationHandler, readTranslationHandler, rejectionText } from './host.js';
+import {
+  addSingleTranslationHandler,
+  editTranslationHandler,
+  markMeantHandler,
+  readTranslationHandler,
+  rejectionText,
+  translationProblemsHandler,
+  unmarkMeantHandler,
+} from './host.js';
 import { placeholderMismatch } from './placeholders.js';
+import { cellChecks, isHardProblem, problemText, sourceCode } from './tableModel.js';
 import { useTableLoader } from './tableLoader.jsx';
-import { DECLINED_TEXT, changedText, filledText, isWritten, useShowToast } from './toast.jsx';
+import { DECLINED_TEXT, changedText, checkedAgainText, filledText, isWritten, meantText, useShowToast } from './toast.jsx';
+
+// How long typing rests before the host checks the text in the field.
+export const CHECK_DELAY_MS = 200;
 
 // How many lines the field shows: enough for the text (or the English text it translates),
 // counting a long line as the lines it wraps to, within bounds.
@@ -27,6 +39,81 @@ function PlaceholderWarning({ english, translation }) {
       <p className="font-bold">Check the placeholders (saving is still possible):</p>
       {missing.length > 0 && <p>Missing from the translation: {missing.join(' ')}</p>}
       {extra.length > 0 && <p>Not in the English text: {extra.join(' ')}</p>}
+    </div>
+  );
+}
+
+// The host's checks of a text, as the page keeps them; an answer of another shape has no problem.
+function checksOf(answer) {
+  const problems = Array.isArray(answer?.problems)
+    ? answer.problems
+        .filter((problem) => problem !== null && typeof problem === 'object' && typeof problem.kind === 'string' && typeof problem.reason === 'string')
+        .map(({ kind, reason }) => ({ kind, reason }))
+    : [];
+  return { problems, meant: answer?.meant === true };
+}
+
+// The host's checks of the text in the field, asked once typing rests: { text, problems, meant }
+// for the last text asked, or null before its first answer. An answer to an older text than the
+// one asked last is dropped, and a failed check leaves the last answer as it was.
+function useLiveChecks({ filePath, source, key, text, asking }) {
+  const [answer, setAnswer] = useState(null);
+  const asked = useRef(0);
+  useEffect(() => {
+    const ticket = ++asked.current;
+    if (!asking) return undefined;
+    const timer = setTimeout(() => {
+      translationProblemsHandler(filePath, source, key, text).then(
+        (found) => {
+          if (ticket === asked.current) setAnswer({ text, ...checksOf(found) });
+        },
+        () => {},
+      );
+    }, CHECK_DELAY_MS);
+    return () => clearTimeout(timer);
+  }, [filePath, source, key, text, asking]);
+  // A box that closed takes no answer.
+  useEffect(() => () => void ++asked.current, []);
+  return answer;
+}
+
+// Above the field: what is wrong with the file's text (`saved`) or with the text typed, and the
+// mark of a text meant to read as the source does.
+function TextChecks({ checks, saved, sourceName, busy, onMark }) {
+  if (checks === null) return null;
+  const { problems, meant } = checks;
+  if (saved && meant && problems.length === 0) {
+    return (
+      <div className="translation-checks translation-meant" aria-live="polite">
+        <p>Marked as meant to read the same as {sourceName}</p>
+        <button type="button" className="btn btn-sm" disabled={busy} onClick={() => onMark(false)}>
+          Check again
+        </button>
+      </div>
+    );
+  }
+  if (problems.length === 0) {
+    return saved ? null : (
+      <p className="translation-checks translation-checks-none" aria-live="polite">
+        The text as typed has no problem.
+      </p>
+    );
+  }
+  return (
+    <div className="translation-checks" aria-live="polite">
+      <p className="font-bold">{saved ? 'This text has problems:' : 'The text as typed would have problems:'}</p>
+      <ul className="translation-problems">
+        {problems.map((problem, i) => (
+          <li key={i} className={isHardProblem(problem) ? 'translation-problem-hard' : 'translation-problem-soft'}>
+            {problemText(problem)}
+          </li>
+        ))}
+      </ul>
+      {saved && problems.some((problem) => problem.kind === 'identical') && (
+        <button type="button" className="btn btn-sm" disabled={busy} onClick={() => onMark(true)}>
+          Mark as meant
+        </button>
+      )}
     </div>
   );
 }
@@ -73,8 +160,9 @@ function useValueOnDisk({ folder, fileName, filePath, key, mode, current }) {
 
 // The box of one request. It lives as long as its request, so its field starts empty for each
 // new key (or with the file's current text, to change it).
-function TranslationBox({ request, folder, onClose, onWritten, cancelRef }) {
+function TranslationBox({ request, table, onClose, onWritten, cancelRef }) {
   const { mode, fileName, key, english } = request;
+  const { folder, source } = table;
   const filePath = `${folder}/${fileName}`;
   const showToast = useShowToast();
   const loader = useTableLoader();
@@ -125,6 +213,19 @@ function TranslationBox({ request, folder, onClose, onWritten, cancelRef }) {
 
   const canSave = current.state === 'ready' && !pending && text !== '' && (mode === 'add' || text !== current.value);
 
+  // The file's own text is checked in the table already; a text typed is checked as it is typed.
+  const saved = mode === 'edit' && current.state === 'ready' && text === current.value;
+  const live = useLiveChecks({ filePath, source, key, text, asking: current.state === 'ready' && !saved && text !== '' });
+  let checks = null;
+  if (saved) checks = cellChecks(table, fileName, key);
+  else if (live !== null && text !== '') checks = live;
+  // The checks of a written text: those already asked for when typing rested on it.
+  const writtenChecks = (written) => {
+    const asked = live !== null && live.text === written ? Promise.resolve(live) : translationProblemsHandler(filePath, source, key, written).then(checksOf);
+    // Meant reads the same as the source, on purpose: another text is no longer that.
+    return asked.then(({ problems, meant }) => ({ problems, meant: meant && written === english }));
+  };
+
   // `next`: once written, the box goes on to the column's next gap.
   const save = ({ next = false } = {}) => {
     if (!canSave) return;
@@ -140,7 +241,7 @@ function TranslationBox({ request, folder, onClose, onWritten, cancelRef }) {
         });
         if (isWritten(message)) {
           onWritten({ fileName, key });
-          loader.applyWrite(folder, { fileName, key, value: mode === 'edit' ? text : null });
+          loader.applyWrite(folder, { fileName, key, value: mode === 'edit' ? text : null, checks: writtenChecks(text) });
           onClose({ next });
           return;
         }
@@ -148,6 +249,30 @@ function TranslationBox({ request, folder, onClose, onWritten, cancelRef }) {
           // A refusal may say that the table is out of date (another window wrote the key).
           loader.refresh(folder);
         }
+        onClose();
+      },
+      (reason) => {
+        setPending(false);
+        showToast(rejectionText(reason), { kind: 'error' });
+      },
+    );
+  };
+
+  // Marks the file's text as meant to read as the source does (`meant`), or takes the mark off;
+  // the host asks first, and writes the mark into the folder.
+  const mark = (meant) => {
+    if (pending) return;
+    setPending(true);
+    const done = meant ? meantText(key, fileName) : checkedAgainText(key, fileName);
+    (meant ? markMeantHandler(filePath, key) : unmarkMeantHandler(filePath, key)).then(
+      (message) => {
+        if (message === done) {
+          showToast(message, { undoFolder: folder, undoable: true, kind: 'success' });
+          onWritten({ fileName, key });
+        } else {
+          showToast(message, message === DECLINED_TEXT ? {} : { kind: 'error' });
+        }
+        if (message !== DECLINED_TEXT) loader.refresh(folder);
         onClose();
       },
       (reason) => {
@@ -190,6 +315,7 @@ function TranslationBox({ request, folder, onClose, onWritten, cancelRef }) {
   } else {
     body = (
       <>
+        <TextChecks checks={checks} saved={saved} sourceName={sourceCode(table)} busy={pending} onMark={mark} />
         <textarea
           ref={fieldRef}
           aria-label="Translation"
@@ -248,7 +374,7 @@ function TranslationBox({ request, folder, onClose, onWritten, cancelRef }) {
 
 // The fill and change box of a cell. Its controls exist only while it is open, so nothing of a
 // closed box can be reached with Tab or pressed.
-export default function TranslationModal({ request, folder, onClose, onWritten }) {
+export default function TranslationModal({ request, table, onClose, onWritten }) {
   const dialogRef = useRef(null);
   const cancelRef = useRef(null);
 
@@ -274,7 +400,7 @@ export default function TranslationModal({ request, folder, onClose, onWritten }
           <TranslationBox
             key={request.id}
             request={request}
-            folder={folder}
+            table={table}
             onClose={onClose}
             onWritten={onWritten}
             cancelRef={cancelRef}

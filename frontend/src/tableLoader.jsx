@@ -2,7 +2,7 @@ import { createContext, useContext, useMemo, useRef } from 'react';
 import { useRecoilCallback, useSetRecoilState } from 'recoil';
 import { folderPath as folderPathAtom, keyTable as keyTableAtom, loadError as loadErrorAtom } from './atoms.js';
 import { readKeyTableHandler, rejectionText } from './host.js';
-import { tableFromAnswer, withEnglishText, withKeyWritten } from './tableModel.js';
+import { tableFromAnswer, withCellChecked, withEnglishText, withKeyWritten } from './tableModel.js';
 import { now } from './timing.js';
 
 const LoaderContext = createContext(null);
@@ -91,16 +91,29 @@ export function TableLoaderProvider({ children }) {
       chooseSource: (folder, source) => read(folder, { pressed: now(), sameFolderOnly: true, source }),
 
       // What a successful write changed, shown at once; the reload that follows reconciles
-      // with whatever else changed the files.
-      applyWrite: (folder, { fileName, key, value = null }) => {
-        order.current.shown = ++order.current.started;
+      // with whatever else changed the files. `checks`, a promise of the written text's
+      // { problems, meant }, turns its cell's mark as soon as it answers, which is well before
+      // the reload of a large folder; a table change started after the reload drops it.
+      applyWrite: (folder, { fileName, key, value = null, checks = null }) => {
+        const ticket = ++order.current.started;
+        order.current.shown = ticket;
         setKeyTable((current) => {
           if (current === null || current.folder !== folder) return current;
           let next = withKeyWritten(current, fileName, key);
           if (fileName === current.source && value !== null) next = withEnglishText(next, key, value);
           return next;
         });
-        return read(folder, { sameFolderOnly: true });
+        const reload = read(folder, { sameFolderOnly: true });
+        checks?.then(
+          (found) => {
+            if (order.current.started > ticket + 1) return;
+            setKeyTable((current) =>
+              current === null || current.folder !== folder ? current : withCellChecked(current, fileName, key, found),
+            );
+          },
+          () => {}, // the reload brings the checks all the same
+        );
+        return reload;
       },
 
       // The times of the load that drew `table`, once (for the measures after its paint).

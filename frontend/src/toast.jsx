@@ -34,6 +34,10 @@ export const filledText = (key, fileName) => `Added ${key} to ${fileName}`;
 export const addedText = (key, files) => `Added ${key} to ${counted(files, 'file', 'files')}`;
 export const pastedText = (keys, files) => `Added ${counted(keys, 'key', 'keys')} to ${counted(files, 'file', 'files')}`;
 export const changedText = (key, fileName) => `Changed ${key} in ${fileName}`;
+// The host's own answers to a mark that a text is meant to read as the source does, and to
+// taking that mark off: written to the folder, so undone like any write.
+export const meantText = (key, fileName) => `Marked ${key} in ${fileName} as meant`;
+export const checkedAgainText = (key, fileName) => `${key} in ${fileName} is checked again`;
 
 const alertClass = {
   success: 'alert alert-success',

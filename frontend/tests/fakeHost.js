@@ -22,6 +22,14 @@ export const NOTHING_TO_UNDO = 'Error undoing: there is no change to undo';
 // to its front, as the host keeps it. `choose` answers the folder chooser (a path, "" for a cancel,
 // or a promise); `startFolder` is the command line's folder or null. `lastWrite` ({folder, files})
 // is a write of an earlier run that can still be undone; undoing it leaves the folders as given.
+//
+// `check(english, text)` finds the problems of a translation ([{ kind, reason }], see `checkText`):
+// given, every table read carries the problems of each present text of the files other than the
+// source (their values as `values` holds them), and `meant` keys (a file path to the keys marked
+// as meant to read as the source does) lose their `identical` problem. Without it, tables carry
+// the problems they were given and every text checks clean. `checks` records the checks the page
+// asks for (kept out of `log`: the box asks as the user types). A mark and its removal answer
+// `markAnswer` when given, else `writeAnswer`, else their success.
 export function installFakeHost({
   folders = {},
   values = {},
@@ -31,15 +39,21 @@ export function installFakeHost({
   choose = '',
   startFolder = null,
   lastWrite = null,
+  check = null,
+  meant = {},
+  markAnswer = null,
 } = {}) {
   const log = [];
+  const checks = [];
+  const marks = Object.fromEntries(Object.entries(meant).map(([path, keys]) => [path, new Set(keys)]));
+  const isMeant = (filePath, key) => marks[filePath]?.has(key) === true;
   // The pending waits for changes on disk, answered by changeOnDisk.
   const watchers = [];
   const watched = [];
   const changeOnDisk = (names) => {
     for (const resolve of watchers.splice(0)) resolve(names);
   };
-  let undoState = lastWrite === null ? null : { folders: { ...folders }, values: { ...values } };
+  let undoState = lastWrite === null ? null : { folders: { ...folders }, values: { ...values }, marks: structuredClone(marks) };
   const chosenSources = new Map();
   const recentFolders = [...recent];
   const rememberFolder = (folder) => {
@@ -67,9 +81,49 @@ export function installFakeHost({
   // Keeps what the next undo restores, for a write about to succeed.
   const remember = () => {
     const tables = Object.entries(folders).map(([path, entry]) => [path, typeof entry === 'function' ? entry : structuredClone(entry)]);
-    undoState = { folders: Object.fromEntries(tables), values: structuredClone(values) };
+    undoState = { folders: Object.fromEntries(tables), values: structuredClone(values), marks: structuredClone(marks) };
   };
   const answered = (success) => Promise.resolve(writeAnswer ?? success);
+
+  // What the host finds in `text` as the translation of `key` in `filePath`.
+  const problemsOf = (filePath, key, english, text) => {
+    const found = check === null ? [] : check(english, text);
+    return isMeant(filePath, key) ? found.filter((problem) => problem.kind !== 'identical') : found;
+  };
+  // The problems and meant rows of each file of a table answer, worked out from the values.
+  const withChecks = (answer, folder) => {
+    if (check === null || !answer || !Array.isArray(answer.files)) return answer;
+    for (const file of answer.files) {
+      if (file.read !== 'object' || file.name === answer.source) continue;
+      const filePath = `${folder}/${file.name}`;
+      const problems = [];
+      const meantRows = [];
+      answer.keys.forEach((key, row) => {
+        if (file.missing.includes(row)) return;
+        const value = values[filePath]?.[key] ?? `${key} in ${file.name}`;
+        if (typeof value !== 'string') return;
+        for (const { kind, reason } of problemsOf(filePath, key, answer.texts[row], value)) problems.push({ row, kind, reason });
+        if (value === answer.texts[row] && isMeant(filePath, key)) meantRows.push(row);
+      });
+      if (problems.length > 0) file.problems = problems;
+      else delete file.problems;
+      if (meantRows.length > 0) file.meant = meantRows;
+      else delete file.meant;
+    }
+    return answer;
+  };
+  // A mark as meant (`on`) or its removal, as the host writes it once the user says yes.
+  const markMeant = (method, filePath, key, on) => {
+    log.push([method, filePath, key]);
+    const { name } = split(filePath);
+    const answer = markAnswer ?? writeAnswer;
+    if (answer !== null) return Promise.resolve(answer);
+    remember();
+    marks[filePath] ??= new Set();
+    if (on) marks[filePath].add(key);
+    else marks[filePath].delete(key);
+    return Promise.resolve(on ? `Marked ${key} in ${name} as meant` : `${key} in ${name} is checked again`);
+  };
 
   // A new key, written as the first member of the files in `names` (the writer puts a new line
   // right after the first): every row moves one down, and the other files lack it.
@@ -189,7 +243,7 @@ export function installFakeHost({
         }
         if (source !== '') chosenSources.set(path, source);
       }
-      answer = structuredClone(answer);
+      answer = withChecks(structuredClone(answer), path);
       rememberFolder(typeof answer?.folder === 'string' ? answer.folder : path);
       return Promise.resolve(answer);
     }),
@@ -271,6 +325,17 @@ export function installFakeHost({
       }
       return answered(CHANGED);
     }),
+    TranslationProblemsHandler: vi.fn((filePath, source, key, text) => {
+      checks.push([filePath, source, key, text]);
+      const { folder } = split(filePath);
+      const table = tableOf(folder);
+      if (!table) return Promise.reject(`open ${filePath}: no such file or directory`);
+      const row = table.keys.indexOf(key);
+      const english = row >= 0 ? table.texts[row] : '';
+      return Promise.resolve({ problems: problemsOf(filePath, key, english, text), meant: isMeant(filePath, key) });
+    }),
+    MarkMeantHandler: vi.fn((filePath, key) => markMeant('MarkMeantHandler', filePath, key, true)),
+    UnmarkMeantHandler: vi.fn((filePath, key) => markMeant('UnmarkMeantHandler', filePath, key, false)),
     PreviewTranslationsHandler: vi.fn((pasted, folder) => {
       log.push(['PreviewTranslationsHandler', pasted, folder]);
       return Promise.resolve(preview(pasted, folder));
@@ -296,6 +361,8 @@ export function installFakeHost({
       Object.assign(folders, undoState.folders);
       for (const path of Object.keys(values)) delete values[path];
       Object.assign(values, undoState.values);
+      for (const path of Object.keys(marks)) delete marks[path];
+      Object.assign(marks, undoState.marks);
       undoState = null;
       return Promise.resolve(UNDONE);
     }),
@@ -303,7 +370,21 @@ export function installFakeHost({
     DowloadConfigHandler: vi.fn(() => Promise.resolve('')),
   };
   window.keldrane = { App };
-  return { App, log, folders, values, recentFolders, changeOnDisk, watched };
+  return { App, log, checks, folders, values, marks, recentFolders, changeOnDisk, watched };
+}
+
+// A plain check of a translation against its English text, of the kinds the host reports: a
+// placeholder of the English text left out, an empty text, spaces around the text, a text that
+// reads as the English one.
+export function checkText(english, text) {
+  const problems = [];
+  for (const [placeholder] of english.matchAll(/\{\{[^{}]*\}\}|\{[^{}\s]*\}/g)) {
+    if (!text.includes(placeholder)) problems.push({ kind: 'placeholder', reason: `lacks ${placeholder}, which en_US has` });
+  }
+  if (text === '') problems.push({ kind: 'empty', reason: 'the text is empty' });
+  else if (text.trim() !== text) problems.push({ kind: 'spaces', reason: 'starts or ends with spaces' });
+  if (text !== '' && text === english) problems.push({ kind: 'identical', reason: 'reads the same as en_US' });
+  return problems;
 }
 
 // A promise whose outcome the test decides.
@@ -321,8 +402,9 @@ export function deferred() {
 // `files` one [name, keys it lacks, reason] per language file in the host's order, one that cannot
 // be read when a reason is given (it has no missing rows then). The source is en_US.js when there
 // is one, else the first file, unless `source` names another; `others` are the folder's entries
-// that are no language files; `nested` says that the source file nests objects.
-export function keyTable(rows, files, { source, nested = false, others = [], folder } = {}) {
+// that are no language files; `nested` says that the source file nests objects. `problems` maps a
+// file name to its [key, kind, reason] problems, `meant` a file name to its keys meant as they are.
+export function keyTable(rows, files, { source, nested = false, others = [], folder, problems = {}, meant = {} } = {}) {
   const keys = rows.map(([key]) => key);
   const names = files.map(([name]) => name);
   const answer = {
@@ -339,7 +421,17 @@ export function keyTable(rows, files, { source, nested = false, others = [], fol
         return row;
       });
       missing.sort((a, b) => a - b);
-      return { name, code, read: 'object', missing };
+      const file = { name, code, read: 'object', missing };
+      const rowOf = (key) => {
+        const row = keys.indexOf(key);
+        if (row < 0) throw new Error(`no row for ${key}`);
+        return row;
+      };
+      if (problems[name]) {
+        file.problems = problems[name].map(([key, kind, reason]) => ({ row: rowOf(key), kind, reason })).sort((a, b) => a.row - b.row);
+      }
+      if (meant[name]) file.meant = meant[name].map(rowOf).sort((a, b) => a - b);
+      return file;
     }),
     languages: [...names].sort(),
     others,
