@@ -82,39 +82,41 @@ function useLiveChecks({ filePath, source, key, text, asking }) {
 function TextChecks({ checks, saved, sourceName, busy, onMark }) {
   if (checks === null) return null;
   const { problems, meant } = checks;
-  if (saved && meant && problems.length === 0) {
-    return (
-      <div className="translation-checks translation-meant" aria-live="polite">
-        <p>Marked as meant to read the same as {sourceName}</p>
-        <button type="button" className="btn btn-sm" disabled={busy} onClick={() => onMark(false)}>
-          Check again
-        </button>
-      </div>
-    );
-  }
+  const meantNote = saved && meant && (
+    <div className="translation-checks translation-meant" aria-live="polite">
+      <p>Marked as meant to read the same as {sourceName}</p>
+      <button type="button" className="btn btn-sm" disabled={busy} onClick={() => onMark(false)}>
+        Check again
+      </button>
+    </div>
+  );
   if (problems.length === 0) {
-    return saved ? null : (
+    if (saved) return meantNote || null;
+    return (
       <p className="translation-checks translation-checks-none" aria-live="polite">
         The text as typed has no problem.
       </p>
     );
   }
   return (
-    <div className="translation-checks" aria-live="polite">
-      <p className="font-bold">{saved ? 'This text has problems:' : 'The text as typed would have problems:'}</p>
-      <ul className="translation-problems">
-        {problems.map((problem, i) => (
-          <li key={i} className={isHardProblem(problem) ? 'translation-problem-hard' : 'translation-problem-soft'}>
-            {problemText(problem)}
-          </li>
-        ))}
-      </ul>
-      {saved && problems.some((problem) => problem.kind === 'identical') && (
-        <button type="button" className="btn btn-sm" disabled={busy} onClick={() => onMark(true)}>
-          Mark as meant
-        </button>
-      )}
-    </div>
+    <>
+      <div className="translation-checks" aria-live="polite">
+        <p className="font-bold">{saved ? 'This text has problems:' : 'The text as typed would have problems:'}</p>
+        <ul className="translation-problems">
+          {problems.map((problem, i) => (
+            <li key={i} className={isHardProblem(problem) ? 'translation-problem-hard' : 'translation-problem-soft'}>
+              {problemText(problem)}
+            </li>
+          ))}
+        </ul>
+        {saved && !meant && problems.some((problem) => problem.kind === 'identical') && (
+          <button type="button" className="btn btn-sm" disabled={busy} onClick={() => onMark(true)}>
+            Mark as meant
+          </button>
+        )}
+      </div>
+      {meantNote}
+    </>
   );
 }
 

@@ -338,6 +338,25 @@ describe('a text meant to read as the source does', () => {
     expect(markOf('ok', 'de_DE.js').textContent).toBe(WARNING);
   });
 
+  it('says it is meant beside the problems it has besides', async () => {
+    const host = installFakeHost({
+      folders: {
+        [LOCALES]: keyTable(ROWS, [['de_DE.js'], ['en_US.js']], {
+          problems: { 'de_DE.js': [['ok', 'spaces', 'ends with a space']] },
+          meant: { 'de_DE.js': ['ok'] },
+        }),
+      },
+      values: { [DE]: { ok: 'OK ' } },
+    });
+    const { user } = renderPage();
+    await loadFolder(user, host.App, LOCALES);
+    await open(user, host.App, 'ok', 'de_DE.js');
+    expect(listed()).toEqual(['Spaces: ends with a space']);
+    expect(dialog().querySelector('.translation-meant')).toHaveTextContent('Marked as meant to read the same as en_US');
+    expect(boxButton('Check again')).toBeEnabled();
+    expect(boxButton('Mark as meant')).toBeNull();
+  });
+
   it('stays shown among the problems once marked, until the filter changes', async () => {
     const { user, App } = await loaded();
     await user.selectOptions(show(), 'Problems in de_DE.js');
