@@ -5,6 +5,7 @@
 #include <unicode/parseerr.h>
 #include <unicode/plurrule.h>
 #include <unicode/unistr.h>
+#include <unicode/ustring.h>
 
 #include <algorithm>
 #include <array>
@@ -16,13 +17,16 @@ namespace functions {
 namespace {
 
 constexpr std::array<std::string_view, 6> kCategories = {"zero", "one", "two", "few", "many", "other"};
+constexpr std::array<std::u16string_view, 6> kCategoriesUtf16 = {u"zero", u"one", u"two", u"few", u"many", u"other"};
 
-int CategoryOf(const icu::UnicodeString& keyword) {
-  std::string name;
-  keyword.toUTF8String(name);
-  const auto found = std::ranges::find(kCategories, name);
-  return found == kCategories.end() ? -1 : static_cast<int>(found - kCategories.begin());
+// The category that [start, start + length) of `text` names, or -1 (an explicit value, "=0").
+int CategoryIn(const icu::UnicodeString& text, std::int32_t start, std::int32_t length) {
+  const std::u16string_view part(text.getBuffer() + start, static_cast<std::size_t>(length));
+  const auto found = std::ranges::find(kCategoriesUtf16, part);
+  return found == kCategoriesUtf16.end() ? -1 : static_cast<int>(found - kCategoriesUtf16.begin());
 }
+
+int CategoryOf(const icu::UnicodeString& keyword) { return CategoryIn(keyword, 0, keyword.length()); }
 
 // The numbers whose categories are asked for: the rules of every language repeat within the
 // last two or three digits of a whole number.
@@ -107,35 +111,36 @@ std::string PartText(const icu::MessagePattern& pattern, const icu::MessagePatte
   return text;
 }
 
-// An argument with branches as the parsed message holds it: its name, kind, and the categories
-// its branches name (explicit values such as =0 aside).
-struct ParsedArgument {
-  IcuArgument argument;
-  std::uint8_t categories = 0;
-};
-
-std::vector<ParsedArgument> ArgumentsOf(const icu::MessagePattern& pattern) {
-  std::vector<ParsedArgument> arguments;
+// Calls `visit(kind, name, categories)` for each argument with branches of a parsed message:
+// its kind, the part that names it, and the categories its branches name (explicit values such
+// as =0 aside), in the message's order, those within branches too.
+template <typename Visit>
+void ForEachArgument(const icu::MessagePattern& pattern, Visit&& visit) {
   const int count = pattern.countParts();
+  const icu::UnicodeString& text = pattern.getPatternString();
   for (int i = 0; i + 1 < count; ++i) {
     const icu::MessagePattern::Part& start = pattern.getPart(i);
     if (start.getType() != UMSGPAT_PART_TYPE_ARG_START) continue;
     const std::optional<ArgumentKind> kind = KindOf(start.getArgType());
     if (!kind) continue;
-    ParsedArgument parsed{{PartText(pattern, pattern.getPart(i + 1)), *kind}, 0};
+    std::uint8_t categories = 0;
     const int limit = pattern.getLimitPartIndex(i);
     for (int j = i + 2; j < limit; ++j) {
       const icu::MessagePattern::Part& part = pattern.getPart(j);
       if (part.getType() == UMSGPAT_PART_TYPE_MSG_START) {
         j = pattern.getLimitPartIndex(j);  // the branch's own arguments are met by the outer loop
       } else if (part.getType() == UMSGPAT_PART_TYPE_ARG_SELECTOR) {
-        const int category = CategoryOf(pattern.getPatternString().tempSubString(part.getIndex(), part.getLength()));
-        if (category >= 0) parsed.categories |= static_cast<std::uint8_t>(1 << category);
+        const int category = CategoryIn(text, part.getIndex(), part.getLength());
+        if (category >= 0) categories |= static_cast<std::uint8_t>(1 << category);
       }
     }
-    arguments.push_back(std::move(parsed));
+    visit(*kind, pattern.getPart(i + 1), categories);
   }
-  return arguments;
+}
+
+bool NameIs(const icu::MessagePattern& pattern, const icu::MessagePattern::Part& name, const std::u16string& wanted) {
+  return std::u16string_view(pattern.getPatternString().getBuffer() + name.getIndex(), static_cast<std::size_t>(name.getLength())) ==
+         wanted;
 }
 
 std::string CategoryList(std::uint8_t categories) {
@@ -151,6 +156,7 @@ std::string CategoryList(std::uint8_t categories) {
 struct IcuMessageCheck::State {
   UErrorCode made = U_ZERO_ERROR;  // an empty pattern is made without fail
   icu::MessagePattern pattern{made};
+  icu::UnicodeString text;
   std::optional<std::uint8_t> cardinal;
   std::optional<std::uint8_t> ordinal;
 };
@@ -161,9 +167,12 @@ std::vector<IcuArgument> IcuArgumentsOf(std::string_view message) {
   const icu::MessagePattern pattern(icu::UnicodeString::fromUTF8(message), &where, status);
   std::vector<IcuArgument> arguments;
   if (U_FAILURE(status)) return arguments;
-  for (ParsedArgument& parsed : ArgumentsOf(pattern)) {
-    if (std::ranges::find(arguments, parsed.argument) == arguments.end()) arguments.push_back(std::move(parsed.argument));
-  }
+  ForEachArgument(pattern, [&](ArgumentKind kind, const icu::MessagePattern::Part& name, std::uint8_t) {
+    IcuArgument argument{PartText(pattern, name), kind, {}};
+    const icu::UnicodeString utf16 = pattern.getPatternString().tempSubString(name.getIndex(), name.getLength());
+    argument.utf16_name.assign(utf16.getBuffer(), utf16.getBuffer() + utf16.length());
+    if (std::ranges::find(arguments, argument) == arguments.end()) arguments.push_back(std::move(argument));
+  });
   return arguments;
 }
 
@@ -189,28 +198,64 @@ std::string IcuMessageCheck::Differences(const std::vector<IcuArgument>& source_
   UErrorCode status = U_ZERO_ERROR;
   UParseError where{};
   icu::MessagePattern& pattern = state_->pattern;
-  pattern.parse(icu::UnicodeString::fromUTF8(translation), &where, status);
+  // Converted into the buffer of the last translation, which the pattern no longer shares once
+  // it is cleared.
+  pattern.clear();
+  icu::UnicodeString& text = state_->text;
+  const auto capacity = static_cast<std::int32_t>(translation.size()) + 1;
+  std::int32_t length = 0;
+  char16_t* buffer = text.getBuffer(capacity);
+  // ASCII, as most of a message's syntax and many languages' texts are, widens as it is.
+  while (length < capacity - 1 && static_cast<unsigned char>(translation[length]) < 0x80) {
+    buffer[length] = static_cast<char16_t>(translation[length]);
+    ++length;
+  }
+  if (length < capacity - 1) {
+    u_strFromUTF8WithSub(buffer, capacity, &length, translation.data(), static_cast<std::int32_t>(translation.size()), 0xFFFD,
+                         nullptr, &status);
+  }
+  text.releaseBuffer(U_SUCCESS(status) ? length : 0);
+  if (U_FAILURE(status)) return "does not read as an ICU message: " + std::string(u_errorName(status));
+  pattern.parse(text, &where, status);
   if (U_FAILURE(status)) return "does not read as an ICU message: " + ParseErrorText(translation, status, where);
 
-  const std::vector<ParsedArgument> arguments = ArgumentsOf(pattern);
+  // Mostly all is there: told without building a text.
+  std::uint64_t met = 0;
+  bool fine = source_arguments.size() <= 64;
+  ForEachArgument(pattern, [&](ArgumentKind kind, const icu::MessagePattern::Part& name, std::uint8_t categories) {
+    for (std::size_t w = 0; w < source_arguments.size() && fine; ++w) {
+      if (source_arguments[w].kind == kind && NameIs(pattern, name, source_arguments[w].utf16_name)) met |= std::uint64_t{1} << w;
+    }
+    if (kind != ArgumentKind::kSelect) {
+      const std::uint8_t needed = kind == ArgumentKind::kPlural ? CardinalCategories() : OrdinalCategories();
+      fine = fine && (needed & ~categories) == 0;
+    }
+  });
+  if (fine && met == (source_arguments.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << source_arguments.size()) - 1)) {
+    return {};
+  }
+
   std::string reason;
+  std::vector<IcuArgument> arguments;
+  std::vector<std::string> lacking_parts;
+  ForEachArgument(pattern, [&](ArgumentKind kind, const icu::MessagePattern::Part& name, std::uint8_t categories) {
+    arguments.push_back({PartText(pattern, name), kind, {}});
+    if (kind == ArgumentKind::kSelect) return;
+    const std::uint8_t needed = kind == ArgumentKind::kPlural ? CardinalCategories() : OrdinalCategories();
+    const std::uint8_t lacking = needed & ~categories;
+    if (lacking == 0) return;
+    // A plural met again in another branch of a select says the same, once.
+    std::string part = "{" + arguments.back().name + "} " + std::string(KindName(kind)) + " lacks " + CategoryList(lacking) +
+                       ", which " + language_code_ + " needs";
+    if (std::ranges::find(lacking_parts, part) == lacking_parts.end()) lacking_parts.push_back(std::move(part));
+  });
   for (const IcuArgument& wanted : source_arguments) {
-    if (std::ranges::none_of(arguments, [&](const ParsedArgument& parsed) { return parsed.argument == wanted; })) {
+    if (std::ranges::none_of(arguments, [&](const IcuArgument& a) { return a.name == wanted.name && a.kind == wanted.kind; })) {
       AppendReasonPart(reason, "lacks the " + std::string(KindName(wanted.kind)) + " {" + wanted.name + "}, which " +
                                    std::string(source_code) + " has");
     }
   }
-  for (const ParsedArgument& parsed : arguments) {
-    const ArgumentKind kind = parsed.argument.kind;
-    if (kind == ArgumentKind::kSelect) continue;
-    const std::uint8_t needed = kind == ArgumentKind::kPlural ? CardinalCategories() : OrdinalCategories();
-    const std::uint8_t lacking = needed & ~parsed.categories;
-    if (lacking == 0) continue;
-    // A plural met again in another branch of a select says the same, once.
-    const std::string part = "{" + parsed.argument.name + "} " + std::string(KindName(kind)) + " lacks " +
-                             CategoryList(lacking) + ", which " + language_code_ + " needs";
-    if (reason.find(part) == std::string::npos) AppendReasonPart(reason, part);
-  }
+  for (const std::string& part : lacking_parts) AppendReasonPart(reason, part);
   return reason;
 }
 

@@ -18,6 +18,7 @@ namespace functions {
 struct IcuArgument {
   std::string name;
   ArgumentKind kind = ArgumentKind::kPlural;
+  std::u16string utf16_name;  // the name as ICU holds it, to find it in a translation without converting
   friend bool operator==(const IcuArgument&, const IcuArgument&) = default;
 };
 

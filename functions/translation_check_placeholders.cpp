@@ -36,10 +36,26 @@ std::optional<ArgumentKind> KindOfType(std::string_view type) {
   return std::nullopt;
 }
 
+// The bytes that may start something, by the syntax that looks for them.
+enum : std::uint8_t { kBraceByte = 1, kPercentByte = 2, kColonByte = 4, kApostropheByte = 8 };
+constexpr std::array<std::uint8_t, 256> kSpecialBytes = [] {
+  std::array<std::uint8_t, 256> bytes{};
+  bytes['{'] = bytes['}'] = kBraceByte;
+  bytes['%'] = kPercentByte;
+  bytes[':'] = kColonByte;
+  bytes['\''] = kApostropheByte;
+  return bytes;
+}();
+
 class Scanner {
  public:
   Scanner(std::string_view text, PlaceholderSyntax syntax, void* context, void (*visit)(void*, const Placeholder&))
-      : text_(text), syntax_(syntax), context_(context), visit_(visit) {}
+      : text_(text),
+        syntax_(syntax),
+        special_(kBraceByte | (syntax.printf ? kPercentByte : 0) | (syntax.colon ? kColonByte : 0) |
+                 (syntax.icu ? kApostropheByte : 0)),
+        context_(context),
+        visit_(visit) {}
 
   void Run() {
     std::size_t at = 0;
@@ -63,6 +79,18 @@ class Scanner {
   // branch, where it leaves `at`.
   void Message(std::size_t& at, int depth, bool plural) {
     while (at < text_.size()) {
+      // Most of a text is words: passed at memchr's pace where only an opening brace matters.
+      if (depth == 0 && special_ == kBraceByte) {
+        const void* brace = std::memchr(text_.data() + at, '{', text_.size() - at);
+        if (brace == nullptr) {
+          at = text_.size();
+          return;
+        }
+        at = static_cast<const char*>(brace) - text_.data();
+      } else {
+        while (at < text_.size() && (kSpecialBytes[static_cast<unsigned char>(text_[at])] & special_) == 0) ++at;
+        if (at == text_.size()) return;
+      }
       switch (text_[at]) {
         case '{': Brace(at, depth); break;
         case '}':
@@ -113,7 +141,7 @@ class Scanner {
   bool IsName(std::size_t begin, std::size_t end) const {
     while (begin < end && text_[begin] == '\\') ++begin;
     if (begin == end || !(IsNameStart(text_[begin]) || IsDigit(text_[begin]))) return false;
-    return std::all_of(text_.begin() + begin, text_.begin() + end, IsNameChar);
+    return std::all_of(text_.begin() + begin, text_.begin() + end, [](char c) { return IsNameChar(c); });
   }
 
   bool DoubleBrace(std::size_t& at) const {
@@ -281,6 +309,7 @@ class Scanner {
 
   std::string_view text_;
   PlaceholderSyntax syntax_;
+  std::uint8_t special_;
   void* context_;
   void (*visit_)(void*, const Placeholder&);
 };
