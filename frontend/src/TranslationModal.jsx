@@ -221,6 +221,9 @@ function TranslationBox({ request, table, onClose, onWritten, cancelRef }) {
   let checks = null;
   if (saved) checks = cellChecks(table, fileName, key);
   else if (live !== null && text !== '') checks = live;
+  // The page's own look at the placeholders answers at once, until the host has checked this
+  // very text: its list says all of it.
+  const hostChecked = saved || (live !== null && live.text === text);
   // The checks of a written text: those already asked for when typing rested on it.
   const writtenChecks = (written) => {
     const asked = live !== null && live.text === written ? Promise.resolve(live) : translationProblemsHandler(filePath, source, key, written).then(checksOf);
@@ -331,7 +334,7 @@ function TranslationBox({ request, table, onClose, onWritten, cancelRef }) {
         <p className="translation-hint">
           Enter saves, Ctrl+Enter saves and goes on to the next gap of the column, Shift+Enter starts a new line, Escape closes.
         </p>
-        {text !== '' && <PlaceholderWarning english={english} translation={text} />}
+        {text !== '' && !hostChecked && <PlaceholderWarning english={english} translation={text} />}
         {onDisk && (
           <div className="translation-warning disk-changed" aria-live="polite">
             <p>{changedOnDiskText(fileName, mode, onDisk.value)}</p>

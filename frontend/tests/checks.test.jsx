@@ -200,6 +200,26 @@ describe('the box of a text with problems', () => {
     expect(boxButton('Mark as meant')).toBeNull();
   });
 
+  it('leaves the placeholders to the host\'s list once the host has checked the text', async () => {
+    const { user, App } = await loaded();
+    const localWarning = () => dialog().querySelector('.translation-warning');
+    await open(user, App, 'title', 'de_DE.js');
+    expect(listed()).toEqual(['Placeholder: lacks {{title}}, which en_US has']);
+    expect(localWarning()).toBeNull();
+
+    // Typed, the page's own look answers at once; the host's list replaces it.
+    await user.type(boxField(), '!');
+    expect(localWarning()).toHaveTextContent('Missing from the translation: {{title}}');
+    await waitFor(() => expect(checksBox()).toHaveTextContent('The text as typed would have problems:'));
+    expect(localWarning()).toBeNull();
+
+    // Without the host's checks, the page's own look stays.
+    App.TranslationProblemsHandler.mockImplementation(() => Promise.reject('no checks'));
+    await user.type(boxField(), '?');
+    await act(() => new Promise((resolve) => setTimeout(resolve, CHECK_DELAY_MS * 2)));
+    expect(localWarning()).toHaveTextContent('Missing from the translation: {{title}}');
+  });
+
   it('shows the answer to the text typed last, whatever order the answers come in', async () => {
     const { user, App } = await loaded();
     await open(user, App, 'title', 'de_DE.js');
