@@ -16,6 +16,7 @@ import './journeys/nested.mjs';
 import './journeys/disk-changes.mjs';
 import './journeys/undo-loop.mjs';
 import './journeys/conflict.mjs';
+import './journeys/checks.mjs';
 
 const started = Date.now();
 before(() => console.log(`end-to-end journeys of ${BINARY}; screenshots in ${OUTPUT}`));
