@@ -14,6 +14,14 @@ struct KeyRow {
   std::string text;
 };
 
+// Something wrong with a translation that is there: a placeholder lost, a tag left open, a
+// text left as the source has it.
+struct Problem {
+  std::size_t row = 0;
+  std::string kind;    // "placeholder", "icu", "tag", "empty", "spaces" or "identical"
+  std::string reason;  // what differs, naming it: "lacks {{title}}, which en_US has"
+};
+
 // Whether a file's object was read, or the reader could not take the file.
 enum class FileRead { kObject, kError };
 
@@ -29,6 +37,12 @@ struct FileColumn {
   // Where the file really is when a symbolic link takes it out of the folder: writes to the
   // column change that file, which the user should know. Empty otherwise.
   std::string link = {};
+  // kObject: what is wrong with the texts it has, by ascending row, a row's problems in a fixed
+  // order of kinds.
+  std::vector<Problem> problems = {};
+  // kObject: ascending rows whose text reads as the source's and that the team marked as
+  // meant so; they have no "identical" problem.
+  std::vector<std::size_t> meant = {};
 };
 
 // An entry of the folder the table names with why it is no column: one named like a language
@@ -58,7 +72,9 @@ std::string_view NoteKind(const EntryNote& note);  // "unread" or "leftover"
 //   {"folder":"/web/locales","source":"en_US.js","nested":true,"keys":[...],"texts":[...],
 //    "files":[{"name","code","read":"object","missing":[0,5]},{"name","code","read":"error","reason"}],
 //    "languages":["de_DE.js","en_US.js"],"others":["README.md"]}
-// A file reached through a link out of the folder also has "link":"/real/path", and a table
+// A file reached through a link out of the folder also has "link":"/real/path"; a file with
+// problems "problems":[{"row":3,"kind":"placeholder","reason":"…"}], and one with texts marked as
+// meant "meant":[rows] (neither is written when empty). A table
 // with notes ends in "notes":[{"name","reason","kind":"unread"|"leftover"}]; neither is
 // written otherwise.
 // Names go out as bytes made valid UTF-8; keys and texts, which the reader decoded, keep a

@@ -24,6 +24,8 @@ std::string ToJsonText(const KeyTable& table, std::string_view folder) {
   for (const KeyRow& row : table.rows) size += row.key.size() + row.text.size() + 6;
   for (const FileColumn& file : table.files) {
     size += 2 * file.name.size() + file.code.size() + file.reason.size() + file.link.size() + 64 + 7 * file.missing.size();
+    for (const Problem& problem : file.problems) size += problem.kind.size() + problem.reason.size() + 40;
+    size += 7 * file.meant.size();
   }
   for (const EntryNote& note : table.notes) size += note.name.size() + note.reason.size() + 48;
   for (const std::string& other : table.others) size += other.size() + 3;
@@ -73,7 +75,30 @@ std::string ToJsonText(const KeyTable& table, std::string_view folder) {
       if (m != 0) out.push_back(',');
       AppendIndex(out, file.missing[m]);
     }
-    out.append("]}");
+    out.push_back(']');
+    if (!file.problems.empty()) {
+      out.append(",\"problems\":[");
+      for (const Problem& problem : file.problems) {
+        if (&problem != &file.problems.front()) out.push_back(',');
+        out.append("{\"row\":");
+        AppendIndex(out, problem.row);
+        out.append(",\"kind\":");
+        AppendJsonString(out, problem.kind);
+        out.append(",\"reason\":");
+        AppendDecodedJsonString(out, problem.reason);
+        out.push_back('}');
+      }
+      out.push_back(']');
+    }
+    if (!file.meant.empty()) {
+      out.append(",\"meant\":[");
+      for (std::size_t m = 0; m < file.meant.size(); ++m) {
+        if (m != 0) out.push_back(',');
+        AppendIndex(out, file.meant[m]);
+      }
+      out.push_back(']');
+    }
+    out.push_back('}');
   }
   out.append("],\"languages\":[");
   for (std::size_t i = 0; i < table.files.size(); ++i) {

@@ -57,3 +57,20 @@ TEST(KeyTableJsonTest, FolderGoesFirstWhenKnown) {
 }
 
 }  // namespace
+
+// A file's problems and meant rows follow its missing rows, each only when there is one.
+TEST(KeyTableJsonTest, ProblemsAndMeantRowsOfAFile) {
+  types::KeyTable table;
+  table.source = "en.json";
+  table.rows = {{"a", "{n} files"}, {"b", "OK then"}};
+  types::FileColumn de{"de.json", "de", types::FileRead::kObject, "", {}};
+  de.problems = {{0, "placeholder", "lacks {n}, which en has"}, {0, "spaces", "ends with a \"space\""}};
+  de.meant = {1};
+  table.files = {std::move(de)};
+  EXPECT_EQ(types::ToJsonText(table),
+            R"({"source":"en.json","nested":false,"keys":["a","b"],"texts":["{n} files","OK then"],)"
+            R"("files":[{"name":"de.json","code":"de","read":"object","missing":[],)"
+            R"("problems":[{"row":0,"kind":"placeholder","reason":"lacks {n}, which en has"},)"
+            R"({"row":0,"kind":"spaces","reason":"ends with a \"space\""}],"meant":[1]}],)"
+            R"("languages":["de.json"],"others":[]})");
+}
