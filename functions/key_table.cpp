@@ -6,11 +6,13 @@
 
 #include "functions/entry_notes.hpp"
 #include "functions/folder.hpp"
+#include "functions/key_table_checks.hpp"
 #include "functions/key_table_rows.hpp"
 #include "functions/language_file.hpp"
 #include "functions/language_names.hpp"
 #include "functions/link_target.hpp"
 #include "functions/load_log.hpp"
+#include "functions/meant_marks.hpp"
 #include "functions/namespaces.hpp"
 #include "functions/on_workers.hpp"
 #include "functions/temporary_names.hpp"
@@ -37,8 +39,7 @@ struct Unread {
 // A language file read whole, or why it cannot be: "open /x/de_DE.js: input/output error",
 // "de_DE.js: merge conflict at lines 12–20", or "de_DE.ts, line 3, column 2: unexpected ';' —
 // Keldrane reads …" so that a user who wrote another form learns which ones are read.
-std::expected<LanguageFile, Unread> ReadLanguage(const std::string& folder, const std::string& name,
-                                                LanguageFile::Texts texts = LanguageFile::Texts::kDropped) {
+std::expected<LanguageFile, Unread> ReadLanguage(const std::string& folder, const std::string& name) {
   const std::string path = folder + "/" + name;
   // The bytes live only while the file is read; the tree keeps what the table needs.
   const auto bytes = ReadEntryBytes(path);
@@ -46,7 +47,8 @@ std::expected<LanguageFile, Unread> ReadLanguage(const std::string& folder, cons
     if (auto why = UnreadEntryReason(path, bytes.error())) return std::unexpected(Unread{std::move(*why), true});
     return std::unexpected(Unread{bytes.error().text});
   }
-  auto file = LanguageFile::Read(*bytes, SyntaxOfPath(name), texts);
+  // Texts are kept: the checks read every translation against the source's.
+  auto file = LanguageFile::Read(*bytes, SyntaxOfPath(name), LanguageFile::Texts::kKept);
   if (!file && !file.error().placed) {
     // A merge conflict is no form to learn about: "de_DE.js: merge conflict at lines 12–20".
     return std::unexpected(Unread{name + ": " + file.error().Text()});
@@ -73,7 +75,18 @@ std::vector<types::EntryNote> FolderNotes(const std::string& folder, FolderEntri
     return true;
   });
   for (const std::string& copy : entries.kept_copies) notes.push_back({copy, LeftoverReason(*SafetyCopyBase(copy)), true});
+  // The marks file is ours, no entry of the project's to list.
+  std::erase(entries.others, std::string(kMarksFileName));
   return notes;
+}
+
+// The team's marks on texts meant to read as the source's; a marks file that cannot be read
+// is a note, and the table goes on without marks.
+MeantMarks MarksOf(const std::string& folder, std::vector<types::EntryNote>& notes) {
+  auto marks = ReadMeantMarks(folder);
+  if (marks) return std::move(*marks);
+  notes.push_back({std::string(kMarksFileName), marks.error().text});
+  return {};
 }
 
 void SortNotes(std::vector<types::EntryNote>& notes) {
@@ -106,7 +119,7 @@ types::Result<Source> ReadSource(const std::string& folder, FolderEntries& entri
     const auto source = SourceOf(entries, choice);
     if (!source) return std::unexpected(passed ? Error::Plain(*passed) : source.error());
     const std::string& name = entries.languages[*source].name;
-    auto file = ReadLanguage(folder, name, LanguageFile::Texts::kKept);
+    auto file = ReadLanguage(folder, name);
     if (file) return Source{*source, std::move(*file)};
     if (!file.error().entry) return std::unexpected(Error::Plain(std::move(file.error().reason)));
     passed = name + ": " + file.error().reason;
@@ -135,7 +148,7 @@ types::Result<types::KeyTable> NamespacedTableOf(const std::string& folder, Fold
   };
   std::vector<Namespace> parts;
   for (const auto& [name, file_name] : *namespaces) {
-    auto file = ReadLanguage(folder + "/" + table.source, file_name, LanguageFile::Texts::kKept);
+    auto file = ReadLanguage(folder + "/" + table.source, file_name);
     if (!file && file.error().entry) {
       // Its rows cannot be known; the other namespaces still give theirs.
       notes.push_back({table.source + "/" + file_name, std::move(file.error().reason)});
@@ -151,7 +164,13 @@ types::Result<types::KeyTable> NamespacedTableOf(const std::string& folder, Fold
   }
   std::vector<RowFinder> finders;
   finders.reserve(parts.size());
-  for (const Namespace& part : parts) finders.emplace_back(part.rows);
+  std::vector<bool> plain;
+  plain.reserve(table.rows.size());
+  for (const Namespace& part : parts) {
+    finders.emplace_back(part.rows);
+    plain.insert(plain.end(), part.rows.plain.begin(), part.rows.plain.end());
+  }
+  const TableChecks checks(table.rows, plain, entries.languages[*source].code, MarksOf(folder, notes));
 
   table.files.resize(entries.languages.size());
   // Each column's own notes, gathered by its thread and joined afterwards.
@@ -169,6 +188,7 @@ types::Result<types::KeyTable> NamespacedTableOf(const std::string& folder, Fold
       column.reason = files.error().text;
       return;
     }
+    auto checking = checks.ForFile(column);
     for (std::size_t n = 0; n < parts.size() && column.read != FileRead::kError; ++n) {
       const auto found = files->find(parts[n].name);
       if (found == files->end()) {
@@ -184,8 +204,16 @@ types::Result<types::KeyTable> NamespacedTableOf(const std::string& folder, Fold
         column.missing.clear();
         continue;
       }
-      for (const std::size_t row : finders[n].Missing(*file)) column.missing.push_back(parts[n].first_row + row);
+      const std::size_t first_row = parts[n].first_row;
+      const auto missing = finders[n].Missing(*file, [&](std::size_t row, const Value& value) { checking.Held(first_row + row, value); });
+      for (const std::size_t row : missing) column.missing.push_back(first_row + row);
     }
+    if (column.read == FileRead::kError) {
+      column.problems.clear();
+      column.meant.clear();
+      return;
+    }
+    std::move(checking).Finish();
   });
   for (auto& more : column_notes) std::ranges::move(more, std::back_inserter(notes));
   std::erase_if(entries.others, [&](const std::string& name) {
@@ -216,6 +244,7 @@ types::Result<types::KeyTable> KeyTableOf(const std::string& folder, FolderEntri
   types::KeyTable table;
   table.source = entries.languages[source].name;
   const RowFinder finder(rows);
+  const TableChecks checks(rows.rows, rows.plain, entries.languages[source].code, MarksOf(folder, notes));
 
   table.files.resize(entries.languages.size());
   // Set for a language file that holds no file to read: it leaves the columns for the notes.
@@ -228,7 +257,9 @@ types::Result<types::KeyTable> KeyTableOf(const std::string& folder, FolderEntri
     if (i == source) return;  // it has every row it gives
     auto file = ReadLanguage(folder, column.name);
     if (file) {
-      column.missing = finder.Missing(*file);
+      auto checking = checks.ForFile(column);
+      column.missing = finder.Missing(*file, [&](std::size_t row, const Value& value) { checking.Held(row, value); });
+      std::move(checking).Finish();
     } else if (file.error().entry) {
       unread[i] = std::move(file.error().reason);
     } else {

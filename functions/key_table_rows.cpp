@@ -13,6 +13,7 @@ SourceRows RowsOf(const LanguageFile& source) {
       }
     }
     rows.rows.push_back(types::KeyRow{std::string(path), value.text});
+    rows.plain.push_back(value.kind == ValueKind::kText);
     return true;
   });
   return rows;
@@ -30,10 +31,13 @@ RowFinder::RowFinder(const SourceRows& source) : rows_(source.rows.size()) {
   for (std::size_t place = 0; place < order_.size(); ++place) place_of_.emplace(order_[place].first, place);
 }
 
-std::vector<std::size_t> RowFinder::Missing(const LanguageFile& file) const {
+std::vector<std::size_t> RowFinder::Missing(const LanguageFile& file) const { return Missing(file, nullptr); }
+
+std::vector<std::size_t> RowFinder::Missing(const LanguageFile& file,
+                                            const std::function<void(std::size_t row, const Value& value)>& told) const {
   std::vector<bool> held(rows_, false);
   std::size_t next = 0;
-  file.Visit([&](std::string_view path, const Value&) {
+  file.Visit([&](std::string_view path, const Value& value) {
     std::size_t place = next;
     if (place >= order_.size() || order_[place].first != path) {
       const auto found = place_of_.find(path);
@@ -44,6 +48,7 @@ std::vector<std::size_t> RowFinder::Missing(const LanguageFile& file) const {
     next = place + 1;
     const std::size_t row = order_[place].second;
     if (row == kNoRow) return true;  // the rows below are told by the members
+    if (told && !held[row]) told(row, value);
     held[row] = true;
     // Below a row the source has nothing more to find.
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 // The rows a source file gives the table, and which of them another file has a value for.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +15,8 @@ namespace functions {
 
 struct SourceRows {
   std::vector<types::KeyRow> rows;  // the leaves, in the file's order
+  // Per row: whether its value is a text, which the checks of translations read.
+  std::vector<bool> plain;
   // The objects that hold leaves, which are no rows themselves, in the file's order.
   struct Object {
     std::string path;
@@ -35,6 +38,9 @@ class RowFinder {
   // Ascending indexes of the rows at whose path `file` has no value. A value of any kind
   // counts, an object too: the page shows where the file has none.
   std::vector<std::size_t> Missing(const LanguageFile& file) const;
+  // The same, telling `held` of each row the file has a value for, with that value.
+  std::vector<std::size_t> Missing(const LanguageFile& file,
+                                   const std::function<void(std::size_t row, const Value& value)>& held) const;
 
  private:
   static constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
