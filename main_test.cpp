@@ -76,8 +76,8 @@ TEST_F(CheckCommandTest, ExitsOneAndListsTheGapsWithoutADisplay) {
   EXPECT_EQ(json.status, 1) << json.err;
   EXPECT_EQ(json.out,
             R"({"keys":2,"source":"en_US.js","files":[)"
-            R"({"name":"de_DE.js","read":"object","missing":["title"],"missingPaths":[["title"]]},)"
-            R"({"name":"en_US.js","read":"object","missing":[],"missingPaths":[]}],"others":[]})"
+            R"({"name":"de_DE.js","read":"object","missing":["title"],"missingPaths":[["title"]],"findings":[]},)"
+            R"({"name":"en_US.js","read":"object","missing":[],"missingPaths":[],"findings":[]}],"others":[]})"
             "\n");
 }
 
@@ -131,7 +131,7 @@ TEST_F(CheckCommandTest, ExitsTwoWithOneLineOnStandardErrorWhenTheFolderOrSource
 
   const auto usage = RunProgram(KELDRANE_BINARY, {"check"}, dir_);
   EXPECT_EQ(usage.status, 2);
-  EXPECT_EQ(usage.err, "usage: keldrane check [--json] [--source CODE] FOLDER\n");
+  EXPECT_EQ(usage.err, "usage: keldrane check [--json] [--source CODE] [--fail-on KINDS] FOLDER\n");
 }
 
 // The check needs nothing of the window: a copy of the program without the window's module
@@ -169,7 +169,7 @@ TEST_F(CheckCommandTest, OptionsAnswerWithoutTheWindow) {
     EXPECT_EQ(ran.status, 2) << ran.err;
     EXPECT_EQ(ran.out, "");
     EXPECT_TRUE(ran.err.starts_with("keldrane: ")) << ran.err;
-    EXPECT_TRUE(ran.err.ends_with("usage: keldrane [FOLDER]\n       keldrane check [--json] [--source CODE] FOLDER\n"
+    EXPECT_TRUE(ran.err.ends_with("usage: keldrane [FOLDER]\n       keldrane check [--json] [--source CODE] [--fail-on KINDS] FOLDER\n"
                                   "       keldrane --help | --version\n"))
         << ran.err;
   }

@@ -6,6 +6,7 @@
 
 #include "functions/key_table.hpp"
 #include "functions/language_file.hpp"
+#include "functions/translation_checks.hpp"
 #include "types/json_string.hpp"
 #include "types/utf8.hpp"
 
@@ -82,9 +83,40 @@ void AppendSegments(std::string& out, std::string_view key) {
   out.push_back(']');
 }
 
+constexpr std::string_view kMissingKind = "missing";
+constexpr std::string_view kFailKinds = "none, or some of missing, placeholder, icu, tag, empty, spaces, identical";
+
+// "missing,placeholder": the kinds that fail the check; "none" fails it only for files that
+// cannot be read.
+std::expected<FailOn, std::string> ReadFailOn(std::string_view list) {
+  FailOn kinds;
+  if (list == "none") return kinds;
+  for (std::size_t at = 0; at <= list.size();) {
+    std::size_t comma = list.find(',', at);
+    if (comma == std::string_view::npos) comma = list.size();
+    const std::string_view kind = list.substr(at, comma - at);
+    if (kind != kMissingKind && !functions::FindingKindOfName(kind)) {
+      return std::unexpected("--fail-on: unknown kind \"" + std::string(kind) + "\"; it takes " + std::string(kFailKinds));
+    }
+    kinds.emplace(kind);
+    at = comma + 1;
+  }
+  return kinds;
+}
+
+// The rows of a file with a problem.
+std::size_t RowsToCheck(const FileColumn& file) {
+  std::size_t rows = 0;
+  for (std::size_t i = 0; i < file.problems.size(); ++i) {
+    if (i == 0 || file.problems[i].row != file.problems[i - 1].row) ++rows;
+  }
+  return rows;
+}
+
 // What the command line asks for.
 struct CheckRequest {
   bool json = false;
+  FailOn fail_on = DefaultFailOn();
   std::optional<std::string> source;
   std::optional<std::string> folder;
   std::optional<std::string> mistake;  // "unknown option --yaml", or the usage alone
@@ -111,6 +143,14 @@ CheckRequest ReadRequest(std::span<const std::string> args) {
       }
     } else if (!options_done && arg.starts_with("--source=")) {
       request.source = arg.substr(9);
+    } else if (!options_done && (arg == "--fail-on" || arg.starts_with("--fail-on="))) {
+      if (arg == "--fail-on" && i + 1 == args.size()) {
+        mistake("--fail-on needs kinds: " + std::string(kFailKinds));
+      } else if (auto kinds = ReadFailOn(arg == "--fail-on" ? args[++i] : arg.substr(10))) {
+        request.fail_on = std::move(*kinds);
+      } else {
+        mistake(std::move(kinds.error()));
+      }
     } else if (!options_done && arg.starts_with("-") && arg != "-") {
       mistake("unknown option " + arg);
     } else if (request.folder) {
@@ -132,9 +172,19 @@ bool Write(std::ostream& out, std::ostream& err, const std::string& text) {
 
 }  // namespace
 
-int CheckStatus(const types::KeyTable& table) {
-  const bool gaps = std::any_of(table.files.begin(), table.files.end(), [](const FileColumn& file) {
-    return file.read == FileRead::kError || !file.missing.empty();
+FailOn DefaultFailOn() {
+  FailOn kinds{std::string(kMissingKind)};
+  for (const functions::FindingKind kind : functions::kFindingKinds) {
+    if (functions::IsHardFinding(kind)) kinds.emplace(functions::FindingKindName(kind));
+  }
+  return kinds;
+}
+
+int CheckStatus(const types::KeyTable& table, const FailOn& fail_on) {
+  const bool missing = fail_on.contains(kMissingKind);
+  const bool gaps = std::any_of(table.files.begin(), table.files.end(), [&](const FileColumn& file) {
+    if (file.read == FileRead::kError || (missing && !file.missing.empty())) return true;
+    return std::ranges::any_of(file.problems, [&](const types::Problem& problem) { return fail_on.contains(problem.kind); });
   });
   // A language named by a file that cannot be read is as much a gap as one that cannot be
   // parsed; a copy left over says nothing of the languages.
@@ -151,15 +201,38 @@ std::string CheckText(const types::KeyTable& table) {
       out.append("cannot be read: ").append(types::ToValidUtf8(file.reason)).push_back('\n');
       continue;
     }
-    if (file.missing.empty()) {
+    const std::size_t to_check = RowsToCheck(file);
+    if (file.missing.empty() && to_check == 0) {
       out.append("complete\n");
       continue;
     }
-    AppendCount(out, file.missing.size());
-    out.append(" missing\n");
+    if (!file.missing.empty()) {
+      AppendCount(out, file.missing.size());
+      out.append(" missing");
+      if (to_check != 0) out.append(", ");
+    }
+    if (to_check != 0) {
+      AppendCount(out, to_check);
+      out.append(" to check");
+    }
+    out.push_back('\n');
     for (const std::size_t row : file.missing) {
       out.append("  ");
       AppendPathLine(out, table.rows[row].key);
+      out.push_back('\n');
+    }
+    for (const types::Problem& problem : file.problems) {
+      out.append("  ");
+      AppendPathLine(out, table.rows[problem.row].key);
+      out.append(" [").append(problem.kind).append("] ");
+      // A reason quotes the text, which may break a line.
+      for (const char c : problem.reason) {
+        if (c == '\n') {
+          out.append("\\n");
+        } else if (c != '\r') {
+          out.push_back(c);
+        }
+      }
       out.push_back('\n');
     }
   }
@@ -207,6 +280,17 @@ std::string CheckJson(const types::KeyTable& table) {
     for (std::size_t i = 0; i < file.missing.size(); ++i) {
       if (i != 0) out.push_back(',');
       AppendSegments(out, table.rows[file.missing[i]].key);
+    }
+    out.append("],\"findings\":[");
+    for (const types::Problem& problem : file.problems) {
+      if (&problem != &file.problems.front()) out.push_back(',');
+      out.append("{\"path\":");
+      types::AppendDecodedJsonString(out, table.rows[problem.row].key);
+      out.append(",\"kind\":");
+      types::AppendJsonString(out, problem.kind);
+      out.append(",\"reason\":");
+      types::AppendDecodedJsonString(out, problem.reason);
+      out.push_back('}');
     }
     out.append("]}");
   }
@@ -256,7 +340,7 @@ int RunCheck(std::span<const std::string> args, std::ostream& out, std::ostream&
     return kCheckFailed;
   }
   if (!Write(out, err, request.json ? CheckJson(*table) : CheckText(*table))) return kCheckFailed;
-  return CheckStatus(*table);
+  return CheckStatus(*table, request.fail_on);
 }
 
 }  // namespace ui

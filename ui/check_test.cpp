@@ -70,9 +70,9 @@ TEST(CheckTest, JsonReportHasTheKeyCountSourceFilesAndOthers) {
   EXPECT_EQ(run.status, ui::kCheckGaps);
   EXPECT_EQ(run.out,
             R"({"keys":3,"source":"en_US.js","files":[)"
-            R"({"name":"de_DE.js","read":"object","missing":["greeting","title"],"missingPaths":[["greeting"],["title"]]},)"
-            R"({"name":"en_US.js","read":"object","missing":[],"missingPaths":[]},)"
-            R"({"name":"fr_FR.js","read":"object","missing":[],"missingPaths":[]},)"
+            R"({"name":"de_DE.js","read":"object","missing":["greeting","title"],"missingPaths":[["greeting"],["title"]],"findings":[]},)"
+            R"({"name":"en_US.js","read":"object","missing":[],"missingPaths":[],"findings":[]},)"
+            R"({"name":"fr_FR.js","read":"object","missing":[],"missingPaths":[],"findings":[]},)"
             R"({"name":"it_IT.ts","read":"error","reason":)" + nlohmann::json(kItalianReason).dump() + "}],"
             R"("others":["README.md","notes.js"]})"
             "\n");
@@ -108,8 +108,8 @@ TEST(CheckTest, CompleteFolderExitsZero) {
     const auto run = json ? Check({dir.path(), "--json"}) : Check({dir.path()});
     EXPECT_EQ(run.status, ui::kCheckComplete);
     EXPECT_EQ(run.out, json ? R"({"keys":1,"source":"en_US.js","files":[)"
-                              R"({"name":"de_DE.ts","read":"object","missing":[],"missingPaths":[]},)"
-                              R"({"name":"en_US.js","read":"object","missing":[],"missingPaths":[]}],"others":[]})"
+                              R"({"name":"de_DE.ts","read":"object","missing":[],"missingPaths":[],"findings":[]},)"
+                              R"({"name":"en_US.js","read":"object","missing":[],"missingPaths":[],"findings":[]}],"others":[]})"
                               "\n"
                             : "de_DE.ts: complete\nen_US.js: complete\n");
   }
@@ -184,8 +184,8 @@ TEST(CheckTest, EntriesThatAreNotReadAreToldWithWhy) {
     const auto json = Check({"--json", dir.path()});
     EXPECT_EQ(json.status, text.status) << c.name;
     EXPECT_EQ(json.out, R"({"keys":1,"source":"en_US.js","files":[)"
-                        R"({"name":"de_DE.js","read":"object","missing":[],"missingPaths":[]},)"
-                        R"({"name":"en_US.js","read":"object","missing":[],"missingPaths":[]}],)"
+                        R"({"name":"de_DE.js","read":"object","missing":[],"missingPaths":[],"findings":[]},)"
+                        R"({"name":"en_US.js","read":"object","missing":[],"missingPaths":[],"findings":[]}],)"
                         R"("others":["README.md"],"notes":)" + c.notes + "}\n")
         << c.name;
   }
@@ -276,14 +276,14 @@ TEST_P(CheckFailureTest, ExitsTwoWithTheReasonOnStandardError) {
   }
 }
 
-constexpr const char* kUsage = "usage: keldrane check [--json] [--source CODE] FOLDER\n";
+constexpr const char* kUsage = "usage: keldrane check [--json] [--source CODE] [--fail-on KINDS] FOLDER\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, CheckFailureTest,
     testing::Values(
         FailureCase{"NoFolder", {}, kUsage, "", ""},
         FailureCase{"OnlyTheOption", {"--json"}, kUsage, "",
-                    R"({"error":"usage: keldrane check [--json] [--source CODE] FOLDER"})"},
+                    R"({"error":"usage: keldrane check [--json] [--source CODE] [--fail-on KINDS] FOLDER"})"},
         FailureCase{"TwoFolders", {"DIR", "DIR"}, kUsage, "", ""},
         FailureCase{"UnknownOption", {"--yaml", "DIR"}, "keldrane check: unknown option --yaml\n" + std::string(kUsage),
                     "", ""},
@@ -323,3 +323,76 @@ TEST(CheckTest, FolderNamedLikeAnOptionAfterDoubleDash) {
 }
 
 }  // namespace
+
+namespace {
+
+// de_DE.js has every key, but drops a placeholder, leaves a tag open, ends with a space English
+// does not, and keeps the brand as English writes it.
+void WriteFolderWithProblems(const TempDir& dir) {
+  WriteBytes(dir / "en_US.js",
+             "export default {\ngreeting:'Hello {name}',\nsave:'Save',\nbrand:'Keldrane Cloud Sync',\n"
+             "tagline:'<b>Fast</b> and safe',\n}\n");
+  WriteBytes(dir / "de_DE.js",
+             "export default {\ngreeting:'Hallo',\nsave:'Speichern ',\nbrand:'Keldrane Cloud Sync',\n"
+             "tagline:'<b>Schnell und sicher',\n}\n");
+}
+
+}  // namespace
+
+TEST(CheckTest, ListsWhatIsWrongWithTheTextsUnderTheMissingKeys) {
+  TempDir dir;
+  WriteFolderWithProblems(dir);
+  const auto text = Check({dir.path()});
+  EXPECT_EQ(text.status, ui::kCheckGaps) << "a lost placeholder and an open tag fail the check";
+  ASSERT_TRUE(text.out.starts_with("de_DE.js: 4 to check\n  greeting [placeholder] ")) << text.out;
+  for (const std::string_view line : {"\n  save [spaces] ", "\n  brand [identical] ", "\n  tagline [tag] "}) {
+    EXPECT_NE(text.out.find(line), std::string::npos) << line << " in\n" << text.out;
+  }
+  EXPECT_TRUE(text.out.ends_with("en_US.js: complete\n")) << text.out;
+
+  const auto json = Check({"--json", dir.path()});
+  const auto report = nlohmann::json::parse(json.out);
+  const auto& findings = report["files"][0]["findings"];
+  ASSERT_EQ(findings.size(), 4u) << findings;
+  std::vector<std::pair<std::string, std::string>> found;
+  for (const auto& finding : findings) {
+    found.emplace_back(finding["path"], finding["kind"]);
+    EXPECT_FALSE(finding["reason"].get<std::string>().empty()) << finding;
+  }
+  EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{
+                       {"greeting", "placeholder"}, {"save", "spaces"}, {"brand", "identical"}, {"tagline", "tag"}}));
+  EXPECT_NE(findings[0]["reason"].get<std::string>().find("{name}"), std::string::npos) << findings[0];
+}
+
+TEST(CheckTest, FailOnChoosesWhichKindsFailTheCheck) {
+  TempDir dir;
+  WriteFolderWithProblems(dir);
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{"--fail-on", "missing"}, ui::kCheckComplete},
+      {{"--fail-on=none"}, ui::kCheckComplete},
+      {{"--fail-on", "spaces"}, ui::kCheckGaps},
+      {{"--fail-on", "missing,identical"}, ui::kCheckGaps},
+      {{"--fail-on", "icu,empty"}, ui::kCheckComplete},
+      {{"--fail-on", "tag"}, ui::kCheckGaps},
+  };
+  for (const auto& c : cases) {
+    auto args = c.args;
+    args.push_back(dir.path());
+    EXPECT_EQ(Check(args).status, c.status) << testing::PrintToString(c.args);
+  }
+
+  // A text marked as meant is no finding, and no longer fails a check that asks for that kind.
+  WriteBytes(dir / "keldrane.json", R"({"meantIdentical":{"de_DE":["brand"]}})");
+  const auto marked = Check({"--json", "--fail-on", "identical", dir.path()});
+  EXPECT_EQ(marked.status, ui::kCheckComplete) << marked.out;
+  EXPECT_EQ(nlohmann::json::parse(marked.out)["others"], nlohmann::json::array()) << "the marks file is ours";
+
+  for (const std::string_view wrong : {"--fail-on=bogus", "--fail-on=missing,,tag"}) {
+    const auto run = Check({"--json", std::string(wrong), dir.path()});
+    EXPECT_EQ(run.status, ui::kCheckFailed) << wrong;
+    EXPECT_NE(run.err.find("--fail-on: unknown kind"), std::string::npos) << run.err;
+  }
+}

@@ -11,7 +11,7 @@ namespace ui {
 
 inline constexpr std::string_view kUsage =
     "usage: keldrane [FOLDER]\n"
-    "       keldrane check [--json] [--source CODE] FOLDER\n"
+    "       keldrane check [--json] [--source CODE] [--fail-on KINDS] FOLDER\n"
     "       keldrane --help | --version\n";
 
 // Exit status of a command line the program does not understand.

@@ -187,6 +187,28 @@ function reportPathText (segments) {
     ? JSON.stringify(s) : s)).join('.')
 }
 
+// The segments of a path text (pathText reversed).
+function segmentsOf (text) {
+  const segments = []
+  for (let at = 0; at <= text.length;) {
+    if (text[at] === '"') {
+      let end = at + 1
+      while (text[end] !== '"') end += text[end] === '\\' ? 2 : 1
+      segments.push(JSON.parse(text.slice(at, end + 1)))
+      at = end + 2
+    } else {
+      const dot = text.indexOf('.', at)
+      const end = dot < 0 ? text.length : dot
+      segments.push(text.slice(at, end))
+      at = end + 1
+    }
+  }
+  return segments
+}
+
+// The kinds of findings that fail a check unless told otherwise: they break a page.
+const HARD_KINDS = new Set(['placeholder', 'icu', 'tag', 'empty'])
+
 function comparable (value) {
   if (typeof value === 'function') return `function ${String(value)}`
   if (value === undefined) return 'undefined'
@@ -267,11 +289,17 @@ function expectedText (report, seen) {
   for (const file of report.files) {
     if (file.read === 'error') {
       out += `${file.name}: cannot be read: ${file.reason}\n`
-    } else if (file.missingPaths.length === 0) {
+    } else if (file.missingPaths.length === 0 && file.findings.length === 0) {
       out += `${file.name}: complete\n`
     } else {
-      out += `${file.name}: ${file.missingPaths.length} missing\n`
+      const rows = file.findings.filter((f, i) => i === 0 || f.path !== file.findings[i - 1].path).length
+      const counts = [file.missingPaths.length > 0 ? `${file.missingPaths.length} missing` : '', rows > 0 ? `${rows} to check` : '']
+      out += `${file.name}: ${counts.filter((c) => c !== '').join(', ')}\n`
       for (const segments of file.missingPaths) out += `  ${reportPathText(segments)}\n`
+      for (const finding of file.findings) {
+        const reason = finding.reason.replaceAll('\r', '').replaceAll('\n', '\\n')
+        out += `  ${reportPathText(segmentsOf(finding.path))} [${finding.kind}] ${reason}\n`
+      }
     }
   }
   if (seen.others.length > 0) out += `not language files: ${seen.others.join(', ')}\n`
@@ -308,7 +336,9 @@ async function checkAgainstNode (project, folder) {
     }
     const expected = expectedReport(seen, chosen)
     compareReport(where, report, expected, seen)
-    const gaps = expected.files.some((f) => f.read === 'error' || f.missing.length > 0)
+    // What is wrong with the texts is the check's own finding, not node's; a hard one fails it too.
+    const gaps = expected.files.some((f) => f.read === 'error' || f.missing.length > 0) ||
+      report.files.some((f) => (f.findings ?? []).some((finding) => HARD_KINDS.has(finding.kind)))
     expect(result.status === (gaps ? 1 : 0), where, `exit status ${result.status}, expected ${gaps ? 1 : 0}`)
     if (wanted) {
       const byCode = check(folder, codeOf(wanted))
