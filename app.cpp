@@ -19,7 +19,9 @@
 #include "ui/confirmation.hpp"
 #include "ui/edit.hpp"
 #include "ui/many_translations.hpp"
+#include "ui/meant_marks.hpp"
 #include "ui/place.hpp"
+#include "ui/translation_problems.hpp"
 #include "ui/translations.hpp"
 #include "ui/undo.hpp"
 
@@ -227,6 +229,28 @@ std::string App::EditTranslationHandler(const std::string& value, const std::str
                         [&] { return ui::EditTranslationHandler(value, path, key, shown); });
 }
 
+std::expected<nlohmann::json, std::string> App::TranslationProblemsHandler(const std::string& path,
+                                                                          const std::string& source,
+                                                                          const std::string& key,
+                                                                          const std::string& text) const {
+  return ui::TranslationProblemsHandler(path, source, key, text);
+}
+
+std::string App::MarkMeantHandler(const std::string& path, const std::string& key) {
+  return MarkWrite(path, key, true);
+}
+
+std::string App::UnmarkMeantHandler(const std::string& path, const std::string& key) {
+  return MarkWrite(path, key, false);
+}
+
+std::string App::MarkWrite(const std::string& path, const std::string& key, bool meant) {
+  const std::string folder = ui::FolderOfColumn(path);
+  return ConfirmedWrite(folder, std::string(meant ? ui::kMarkTitle : ui::kUnmarkTitle),
+                        ui::ConfirmationText(ui::MarkQuestion(path, key, meant), folder, {ui::MarksFileOf(path)}),
+                        ui::CheckMark(path, key), [&] { return ui::MarkMeantHandler(path, key, meant); });
+}
+
 std::expected<nlohmann::json, std::string> App::PreviewTranslationsHandler(const std::string& pasted,
                                                                            const std::string& folder) const {
   auto preview = ui::PreviewTranslationsHandler(pasted, folder);
@@ -331,6 +355,9 @@ shell::BoundObject App::Bind() {
               shell::Expose("AddSingleTranslationHandler", this, &App::AddSingleTranslationHandler),
               shell::Expose("ReadTranslationHandler", this, &App::ReadTranslationHandler),
               shell::Expose("EditTranslationHandler", this, &App::EditTranslationHandler),
+              shell::Expose("TranslationProblemsHandler", this, &App::TranslationProblemsHandler),
+              shell::Expose("MarkMeantHandler", this, &App::MarkMeantHandler),
+              shell::Expose("UnmarkMeantHandler", this, &App::UnmarkMeantHandler),
               shell::Expose("PreviewTranslationsHandler", this, &App::PreviewTranslationsHandler),
               shell::Expose("PreviewRowsHandler", this, &App::PreviewRowsHandler),
               shell::Expose("AddTranslationsHandler", this, &App::AddTranslationsHandler),

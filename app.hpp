@@ -64,6 +64,17 @@ class App {
   // by then.
   std::string EditTranslationHandler(const std::string& value, const std::string& path, const std::string& key,
                                      const std::string& shown);
+  // What `text` would have wrong as the translation of `key` in the column at `path`, against
+  // the table's source file `source` (see ui::TranslationProblemsHandler); writes nothing.
+  std::expected<nlohmann::json, std::string> TranslationProblemsHandler(const std::string& path,
+                                                                        const std::string& source,
+                                                                        const std::string& key,
+                                                                        const std::string& text) const;
+  // Marks the column's text of `key`, which reads as the source's, as meant so, after a YES to
+  // "Do you want to mark this text as meant?"; the mark goes in the folder's keldrane.json.
+  std::string MarkMeantHandler(const std::string& path, const std::string& key);
+  // Takes that mark away, after a YES to "Do you want to check this text again?".
+  std::string UnmarkMeantHandler(const std::string& path, const std::string& key);
   // What a paste of spreadsheet rows would write, and what stops it; writes nothing.
   std::expected<nlohmann::json, std::string> PreviewTranslationsHandler(const std::string& pasted,
                                                                         const std::string& folder) const;
@@ -101,6 +112,7 @@ class App {
   std::string ConfirmedWrite(const std::string& folder, const std::string& title, const std::string& message,
                              std::optional<std::string> refusal, Write write);
   void Remember(const std::string& folder, const std::optional<functions::FileChanges>& changes);
+  std::string MarkWrite(const std::string& path, const std::string& key, bool meant);
   // The last write, from disk when this run made none yet. Under journal_mutex_.
   const functions::LastWrite& LastWrite();
   // Puts the folder in front of the recent ones, with `source` as its source unless "".

@@ -271,6 +271,54 @@ TEST_F(AppTest, UndoAsksThenGivesTheLastWritesFilesTheirOldBytesBack) {
   EXPECT_NE(added, original);
 }
 
+// A mark is asked for like every write, kept in the folder's marks file (made where the folder
+// has none), quiets the text's problem, is undone as one step, and is taken away as it came.
+TEST_F(AppTest, MarkingATextAsMeantAsksWritesTheMarksFileAndCanBeUndone) {
+  std::ofstream(folder_ / "de_DE.js", std::ios::trunc) << "export default {\n  title:'Welcome home',\n}\n";
+  std::ofstream(folder_ / "en_US.js", std::ios::trunc) << "export default {\n  title:'Welcome home',\n}\n";
+  auto app = NewApp();
+  app->startup(&context_);
+  const std::string de = folder_ / "de_DE.js";
+  const fs::path marks = folder_ / "keldrane.json";
+  const auto problems = [&] { return app->TranslationProblemsHandler(de, "en_US.js", "title", "Welcome home"); };
+  ASSERT_TRUE(problems());
+  ASSERT_EQ((*problems())["problems"].size(), 1u) << *problems();
+  EXPECT_EQ((*problems())["problems"][0]["kind"], "identical");
+  EXPECT_EQ((*problems())["meant"], false);
+
+  dialog_.answer = "NO";
+  EXPECT_EQ(app->MarkMeantHandler(de, "title"), "Enter your translations here \U0001F447");
+  EXPECT_FALSE(fs::exists(marks));
+  dialog_.answer = "YES";
+  EXPECT_EQ(app->MarkMeantHandler(de, "title"), "Marked title in de_DE.js as meant");
+  EXPECT_EQ(dialog_.asked.back().title, "Do you want to mark this text as meant?");
+  EXPECT_NE(dialog_.asked.back().message.find("title in de_DE.js"), std::string::npos) << dialog_.asked.back().message;
+  EXPECT_EQ(Slurp(marks), "{\n  \"meantIdentical\": {\n    \"de_DE\": [\n      \"title\"\n    ]\n  }\n}\n");
+  EXPECT_EQ(*problems(), (nlohmann::json{{"problems", nlohmann::json::array()}, {"meant", true}}));
+  // Typed text that no longer reads as the source's has problems of its own, and no mark.
+  const auto typed = app->TranslationProblemsHandler(de, "en_US.js", "title", "Willkommen ");
+  ASSERT_TRUE(typed);
+  EXPECT_EQ((*typed)["meant"], false);
+  ASSERT_EQ((*typed)["problems"].size(), 1u) << *typed;
+  EXPECT_EQ((*typed)["problems"][0]["kind"], "spaces");
+
+  EXPECT_EQ(app->UndoHandler(), "Your last change has been undone.");
+  EXPECT_EQ(Slurp(marks), "") << "the folder had no marks file; an empty one reads as no marks";
+  EXPECT_EQ((*problems())["meant"], false);
+
+  EXPECT_EQ(app->MarkMeantHandler(de, "title"), "Marked title in de_DE.js as meant");
+  EXPECT_EQ(app->UnmarkMeantHandler(de, "title"), "title in de_DE.js is checked again");
+  EXPECT_EQ(dialog_.asked.back().title, "Do you want to check this text again?");
+  EXPECT_EQ(Slurp(marks), "{}\n");
+
+  // A marks file that cannot be read is not written over.
+  std::ofstream(marks, std::ios::trunc) << "{ not json";
+  const auto asked = dialog_.asked.size();
+  EXPECT_TRUE(app->MarkMeantHandler(de, "title").starts_with("Error marking the text in de_DE.js: keldrane.json: "));
+  EXPECT_EQ(dialog_.asked.size(), asked) << "refused before asking";
+  EXPECT_EQ(Slurp(marks), "{ not json");
+}
+
 const shell::Method& Find(const shell::BoundObject& object, const std::string& name) {
   for (const auto& m : object.methods) {
     if (m.name == name) return m;
@@ -291,6 +339,7 @@ TEST_F(AppTest, BoundMethodsAnswerJsonAndRejectAFailedLoad) {
       {"LastWriteHandler", 0},        {"FolderChangesHandler", 1},
       {"PreviewRowsHandler", 3},
       {"PlaceKeyHandler", 2},
+      {"TranslationProblemsHandler", 4}, {"MarkMeantHandler", 2},    {"UnmarkMeantHandler", 2},
       {"AddConfigurationHandler", 1}, {"DowloadConfigHandler", 0}, {"RecentFoldersHandler", 0},
       {"ForgetFolderHandler", 1},     {"ChooseFolderHandler", 0},        {"StartFolderHandler", 0},
   };

@@ -91,6 +91,14 @@ std::optional<std::string_view> LanguageCodeOf(std::string_view name) {
   return code;
 }
 
+std::optional<std::string> ColumnCodeOf(std::string_view name) {
+  if (auto code = LanguageCodeOf(name)) return std::string(*code);
+  // ".json" only asks the name rule; the code found views the name made for it.
+  const std::string as_file = std::string(name) + ".json";
+  if (auto code = LanguageCodeOf(as_file)) return std::string(*code);
+  return std::nullopt;
+}
+
 bool SameLanguageCode(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {

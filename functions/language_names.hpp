@@ -24,6 +24,10 @@ namespace functions {
 // (SyntaxOfName).
 std::optional<std::string_view> LanguageCodeOf(std::string_view name);
 
+// The code of a table's column by its name: a language file's ("de_DE.js"), or a language
+// folder's, which is named by the code alone ("de").
+std::optional<std::string> ColumnCodeOf(std::string_view name);
+
 // Whether two codes name the same language however they are written: case and the choice of
 // "_" or "-" aside ("pt_BR", "pt-BR", "PT_br").
 bool SameLanguageCode(std::string_view a, std::string_view b);
