@@ -1,15 +1,17 @@
-// Prints how long the key table's filter takes on 40 files of 10,000 keys: the lower-case index
-// made once per load, and one filter pass per keystroke or "Show" choice (median of many runs).
+// Prints how long the key table's filter takes on 40 files of 10,000 keys: the model made from the
+// host's answer and the lower-case index, once per load, and one filter pass per keystroke or
+// "Show" choice (median of many runs).
 // Run: node bench/filterSpeed.mjs [files] [keys]
 import { performance } from 'node:perf_hooks';
 import { tableFromAnswer } from '../src/tableModel.js';
-import { SHOW_ALL, SHOW_GAPS, filterRows, searchIndex, showMissingIn } from '../src/tableFilter.js';
+import { SHOW_ALL, SHOW_GAPS, SHOW_PROBLEMS, filterRows, searchIndex, showMissingIn, showProblemsIn } from '../src/tableFilter.js';
 
 const files = Number(process.argv[2] ?? 40);
 const keys = Number(process.argv[3] ?? 10000);
 const RUNS = 51;
 
-// Keys and texts of realistic length; each file lacks a different spread of rows.
+// Keys and texts of realistic length; each file lacks a different spread of rows, and has a
+// problem in about one present text of fifty, two in some.
 const rowKeys = Array.from({ length: keys }, (_, row) => `section_${row % 97}.setting_${row}_label`);
 const answer = {
   keys: rowKeys,
@@ -20,7 +22,15 @@ const answer = {
     missing: rowKeys.flatMap((_, row) => (column % 5 !== 0 && (row * 7 + column * 13) % (column + 40) === 0 ? [row] : [])),
   })),
 };
-const table = tableFromAnswer(answer);
+for (const file of answer.files) {
+  const lacking = new Set(file.missing);
+  file.problems = rowKeys.flatMap((_, row) => {
+    if (lacking.has(row) || (row * 11 + file.name.length * 3 + Number(file.name.slice(1, 3))) % 50 !== 0) return [];
+    const placeholder = { row, kind: 'placeholder', reason: 'lacks {{count}}, which en_US has' };
+    return row % 3 === 0 ? [placeholder, { row, kind: 'spaces', reason: 'ends with a space' }] : [placeholder];
+  });
+}
+const plain = { ...answer, files: answer.files.map(({ problems, ...file }) => file) };
 
 function median(run) {
   const times = [];
@@ -34,9 +44,14 @@ function median(run) {
   return { ms: times[RUNS >> 1], worst: times[RUNS - 1], result };
 }
 
+const { ms: plainMs } = median(() => tableFromAnswer(plain));
+const { ms: modelMs, result: table } = median(() => tableFromAnswer(answer));
+const problemCount = table.files.reduce((sum, file) => sum + file.problemCount, 0);
 const { ms: indexMs } = median(() => searchIndex(table));
 const index = searchIndex(table);
 console.log(`key table filter on ${files} files x ${keys.toLocaleString('en-US')} keys (median of ${RUNS} runs)`);
+console.log(`  model from the answer, without problems: ${plainMs.toFixed(2)} ms`);
+console.log(`  model from the answer, ${problemCount.toLocaleString('en-US')} cells with problems: ${modelMs.toFixed(2)} ms`);
 console.log(`  lower-case index, once per load: ${indexMs.toFixed(2)} ms`);
 const cases = [
   ['all keys, no search', { show: SHOW_ALL, search: '' }],
@@ -46,6 +61,8 @@ const cases = [
   ['keys with a gap', { show: SHOW_GAPS, search: '' }],
   [`missing in ${table.files[files - 1].name}`, { show: showMissingIn(table.files[files - 1].name), search: '' }],
   ['keys with a gap + search "label"', { show: SHOW_GAPS, search: 'label' }],
+  ['keys with a problem', { show: SHOW_PROBLEMS, search: '' }],
+  [`problems in ${table.files[files - 1].name}`, { show: showProblemsIn(table.files[files - 1].name), search: '' }],
 ];
 for (const [what, filter] of cases) {
   const { ms, worst, result } = median(() => filterRows(table, index, filter));
