@@ -316,13 +316,25 @@ bool App::IsOwnWrite(const std::string& path) const {
   return std::ranges::find(own_files_, *identity) != own_files_.end();
 }
 
+namespace {
+
+// The name the kernel shows for a file made without one (O_TMPFILE), "#<inode>", while its
+// owner and mode are set: a write's new content before it takes its name, which is told then.
+bool IsUnnamedFile(std::string_view name) {
+  return name.size() > 1 && name.front() == '#' &&
+         std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
 std::expected<std::vector<std::string>, std::string> App::FolderChangesHandler(const std::string& folder) {
   shell::Context* context = ctx_.load(std::memory_order_acquire);
   auto changed = shell::WaitForFolderChanges(context, folder, {});
   if (!changed) return changed;
   std::erase_if(*changed, [&](const std::string& name) {
     const std::string base = name.substr(name.rfind('/') + 1);
-    return functions::IsOwnTemporaryName(base) || (!name.empty() && IsOwnWrite(folder + "/" + name));
+    return functions::IsOwnTemporaryName(base) || IsUnnamedFile(base) ||
+           (!name.empty() && IsOwnWrite(folder + "/" + name));
   });
   return changed;
 }

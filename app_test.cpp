@@ -191,12 +191,13 @@ TEST_F(AppTest, FolderChangesLeaveOutTheProgramsOwnWrites) {
   app->startup(&context_);
   const std::string de = folder_ / "de_DE.js";
   ASSERT_EQ(app->EditTranslationHandler("Titel!", de, "title", "Titel"), "Your translation has been changed.");
-  dialog_.changes = {"de_DE.js", ".de_DE.js.tmp-0123456789abcdef", "fr_FR.js", ""};
-  EXPECT_EQ(app->FolderChangesHandler(folder_), (std::vector<std::string>{"fr_FR.js", ""}));
+  // "#10969975": the new content without a name yet, while its owner and mode are set.
+  dialog_.changes = {"de_DE.js", ".de_DE.js.tmp-0123456789abcdef", "#10969975", "fr_FR.js", "#1a", ""};
+  EXPECT_EQ(app->FolderChangesHandler(folder_), (std::vector<std::string>{"fr_FR.js", "#1a", ""}));
   EXPECT_EQ(dialog_.watched, std::vector<std::string>{folder_.string()});
 
   std::ofstream(de, std::ios::app) << "// changed by an editor\n";
-  EXPECT_EQ(app->FolderChangesHandler(folder_), (std::vector<std::string>{"de_DE.js", "fr_FR.js", ""}));
+  EXPECT_EQ(app->FolderChangesHandler(folder_), (std::vector<std::string>{"de_DE.js", "fr_FR.js", "#1a", ""}));
 }
 
 // The last write is kept on disk: a new run may still undo it, while its files are as it
