@@ -32,12 +32,13 @@ function runOnce(binary, folder, home) {
   // What the program said, on one line, without the shell's times.
   const said = () => `${result.stdout}${result.stderr}`.replace(TIMES, '').trim().split('\n')[0].slice(0, 200);
   if (result.error) throw new Error(`keldrane check ${folder}: ${result.error.message}`);
-  // 0: nothing missing, 1: some file lacks a key; anything else is no report.
+  // 0: nothing fails the check, 1: some file lacks a key or has a text that breaks the page;
+  // anything else is no report.
   if (result.status !== 0 && result.status !== 1) {
     throw new Error(`keldrane check ${folder} exited with ${result.status ?? result.signal}: ${said()}`);
   }
   // A build without the check starts the window instead, which fails without a display.
-  if (!/^[^\n]+: (complete|\d+ missing)\n/.test(result.stdout)) {
+  if (!/^[^\n]+: (complete|\d+ missing|\d+ missing, \d+ to check|\d+ to check)\n/.test(result.stdout)) {
     throw new Error(`keldrane check ${folder} printed no report: ${said()}`);
   }
   return { ms, cpuMs: processorMs(result.stderr), status: result.status, lines: result.stdout.split('\n').length - 1 };
