@@ -91,12 +91,17 @@ std::optional<std::string_view> LanguageCodeOf(std::string_view name) {
   return code;
 }
 
-std::optional<std::string> ColumnCodeOf(std::string_view name) {
-  if (auto code = LanguageCodeOf(name)) return std::string(*code);
-  // ".json" only asks the name rule; the code found views the name made for it.
+std::optional<std::string> FolderLanguageCode(std::string_view name) {
+  // A code is a code whatever the file it names; ".json" only asks the name rule (and the code
+  // found views the name made for it).
   const std::string as_file = std::string(name) + ".json";
   if (auto code = LanguageCodeOf(as_file)) return std::string(*code);
   return std::nullopt;
+}
+
+std::optional<std::string> ColumnCodeOf(std::string_view name) {
+  if (auto code = LanguageCodeOf(name)) return std::string(*code);
+  return FolderLanguageCode(name);
 }
 
 bool SameLanguageCode(std::string_view a, std::string_view b) {

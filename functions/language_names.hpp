@@ -24,8 +24,11 @@ namespace functions {
 // (SyntaxOfName).
 std::optional<std::string_view> LanguageCodeOf(std::string_view name);
 
+// The code a language folder's name stands for: the code alone ("de", "pt-BR").
+std::optional<std::string> FolderLanguageCode(std::string_view name);
+
 // The code of a table's column by its name: a language file's ("de_DE.js"), or a language
-// folder's, which is named by the code alone ("de").
+// folder's (FolderLanguageCode).
 std::optional<std::string> ColumnCodeOf(std::string_view name);
 
 // Whether two codes name the same language however they are written: case and the choice of

@@ -13,13 +13,10 @@ std::vector<LanguageFileName> LanguageFolders(const std::string& folder, const F
   std::vector<LanguageFileName> folders;
   if (!entries.languages.empty()) return folders;
   for (const std::string& name : entries.others) {
-    // A code is a code whatever the file it names; ".json" only asks the name rule (and the
-    // code found views that name, which must outlive it).
-    const std::string as_file = name + ".json";
-    const auto code = LanguageCodeOf(as_file);
+    auto code = FolderLanguageCode(name);
     struct stat st {};
     if (!code || ::stat((folder + "/" + name).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
-    folders.push_back(LanguageFileName{name, std::string(*code)});
+    folders.push_back(LanguageFileName{name, std::move(*code)});
   }
   return folders;
 }
