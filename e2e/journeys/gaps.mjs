@@ -7,8 +7,9 @@ import { join } from 'node:path';
 import JSON5 from 'json5';
 import { By, Key, until } from 'selenium-webdriver';
 import { REPO, journey } from '../lib/journey.mjs';
-import { copyFolder, snapshot, stripFirstExport } from '../lib/fixtures.mjs';
-import { CROSS, TICK, changedText, filledText, pastedText } from '../lib/page.mjs';
+import { copyFolder, countText, snapshot, stripFirstExport } from '../lib/fixtures.mjs';
+import { checkedKeys, expectedCell, hostFindings } from '../lib/findings.mjs';
+import { CROSS, TICK, WARNING, changedText, filledText, pastedText } from '../lib/page.mjs';
 import { CHANGE_TITLE, UNDO_TITLE, answerYes, waitConfirmation } from '../lib/dialog.mjs';
 
 // The shared corpus sits beside the repository, in development and in CI alike.
@@ -42,6 +43,9 @@ journey('10-find-and-fill-by-keyboard', async (j) => {
   const french = objectOf(join(folder, 'fr_FR.js'));
   const gaps = english.filter((key) => !Object.hasOwn(french, key));
   assert.ok(gaps.length >= 2, `fr_FR.js lacks ${gaps.length} keys`);
+  // The texts of fr_FR.js with a problem, as the host's check finds them.
+  const toCheck = checkedKeys(hostFindings(folder, j.env()), 'fr_FR.js', english);
+  assert.ok(toCheck.length > 0, 'fr_FR.js has no text to check');
 
   // One choice shows the French gaps alone, with their count.
   await page.choose('Missing in fr_FR.js');
@@ -51,7 +55,7 @@ journey('10-find-and-fill-by-keyboard', async (j) => {
   assert.deepEqual(shownTable.rows.map((row) => row.number), gaps.map((key) => String(english.indexOf(key) + 1)), 'the rows keep their numbers');
   const frenchColumn = shownTable.headers.indexOf('fr_FR.js') - 2;
   assert.ok(shownTable.rows.every((row) => row.marks[frenchColumn] === CROSS));
-  assert.equal(shownTable.files[frenchColumn].count, `${gaps.length} missing`);
+  assert.equal(shownTable.files[frenchColumn].count, countText(gaps, toCheck));
 
   // From the select, Tab enters the table; the arrows reach the French column and the second gap.
   await page.press(Key.TAB);
@@ -79,8 +83,17 @@ journey('10-find-and-fill-by-keyboard', async (j) => {
   await answerYes(j, await waitConfirmation(j));
   await page.waitToast('success', (text) => text === filledText(gaps[1], 'fr_FR.js'));
 
-  // The box closed; the keyboard is back on the cell, which now holds a tick; the row stays shown.
-  await driver.wait(async () => (await page.focused())?.mark === TICK, 10000, 'the cell did not turn into a tick with the focus on it');
+  // The box closed; the keyboard is back on the cell, which the file now holds; the row stays
+  // shown. The English text has no placeholder and the French one has {x}: the host finds that
+  // problem, and the cell shows a warning sign that says it.
+  const filledFindings = hostFindings(folder, j.env());
+  const filledProblems = filledFindings.files['fr_FR.js'].problems.get(gaps[1]) ?? [];
+  assert.deepEqual(filledProblems.map((p) => p.kind), ['placeholder'], `the host's problems of the filled text: ${JSON.stringify(filledProblems)}`);
+  assert.match(filledProblems[0].reason, /\{x\}/, 'the placeholder problem of the filled text');
+  const stillMissing = gaps.filter((gap) => gap !== gaps[1]);
+  const filledCell = expectedCell(filledFindings, 'fr_FR.js', gaps[1], stillMissing);
+  assert.equal(filledCell.mark, WARNING);
+  await driver.wait(async () => (await page.focused())?.mark === WARNING, 10000, 'the cell did not turn into a warning sign with the focus on it');
   focus = await page.focused();
   assert.deepEqual([focus.key, focus.file], [gaps[1], 'fr_FR.js']);
   const filled = readFileSync(join(folder, 'fr_FR.js'));
@@ -89,8 +102,10 @@ journey('10-find-and-fill-by-keyboard', async (j) => {
   for (const name of Object.keys(before)) if (name !== 'fr_FR.js') assert.deepEqual(snapshot(folder)[name], before[name], `${name} changed`);
   assert.equal(await page.shownCount(), `${gaps.length} of 760 keys`);
   const afterFill = await page.readTable();
-  assert.equal(afterFill.files[frenchColumn].count, `${gaps.length - 1} missing`);
-  assert.equal(afterFill.rows.find((row) => row.key === gaps[1]).marks[frenchColumn], TICK);
+  assert.equal(afterFill.files[frenchColumn].count, countText(stillMissing, checkedKeys(filledFindings, 'fr_FR.js', english)));
+  assert.equal(checkedKeys(filledFindings, 'fr_FR.js', english).length, toCheck.length + 1, 'the filled text is not one more to check');
+  const filledRow = afterFill.rows.find((row) => row.key === gaps[1]);
+  assert.deepEqual([filledRow.marks[frenchColumn], filledRow.labels[frenchColumn]], [filledCell.mark, filledCell.label], 'the filled cell');
 
   // Changing a value that exists: its box shows the file's current text; only that value changes.
   await page.choose('All keys');
@@ -112,7 +127,10 @@ journey('10-find-and-fill-by-keyboard', async (j) => {
   assert.equal(filled.toString('utf8').split(oldLiteral).length, 2, 'the old value is not written once');
   assert.equal(edited, filled.toString('utf8').replace(oldLiteral, "'Réglages du client'"));
 
-  // Ctrl+Z, with the keyboard on the table, undoes the change, and only it.
+  // The new text has no problem the host finds: a tick. Ctrl+Z, with the keyboard on the table,
+  // undoes the change, and only it.
+  const changedCell = expectedCell(hostFindings(folder, j.env()), 'fr_FR.js', key, stillMissing);
+  assert.equal(changedCell.mark, TICK, `the host finds a problem in the changed text: ${changedCell.label}`);
   await driver.wait(async () => (await page.focused())?.mark === TICK, 10000, 'the keyboard did not come back to the cell');
   await driver.actions({ async: true }).keyDown(Key.CONTROL).sendKeys('z').keyUp(Key.CONTROL).perform();
   await answerYes(j, await waitConfirmation(j, { title: UNDO_TITLE }));

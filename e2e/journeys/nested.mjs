@@ -9,7 +9,8 @@ import { join } from 'node:path';
 import { By, Key, until } from 'selenium-webdriver';
 import { journey, MAIN_WINDOW } from '../lib/journey.mjs';
 import { expectedTable, importedObject, leaves, pathText, snapshot, writeFolder } from '../lib/fixtures.mjs';
-import { CELLS_INPUT, CROSS, KEY_INPUT, NEUTRAL, TICK, addedText, filledText } from '../lib/page.mjs';
+import { CELLS_INPUT, CROSS, KEY_INPUT, NEUTRAL, TICK, WARNING, addedText, filledText } from '../lib/page.mjs';
+import { checkedKeys, expectedCell, hostFindings } from '../lib/findings.mjs';
 import { answerYes, waitConfirmation } from '../lib/dialog.mjs';
 import { assertMarkColours } from '../lib/marks.mjs';
 import { decodePng } from '../lib/png.mjs';
@@ -98,6 +99,7 @@ const LINES = [
   { key: 'home.subtitle' },
 ];
 // Marks per row, in the order of COLUMNS; the file that cannot be read shows a dash in each.
+// it.json's home.title reads "Home", as the English text does: a text to check.
 const MARKS = {
   title: [TICK, TICK, TICK, TICK, NEUTRAL],
   'el.datepicker.now': [TICK, TICK, TICK, TICK, NEUTRAL],
@@ -106,7 +108,7 @@ const MARKS = {
   'el.upload.delete': [CROSS, TICK, TICK, TICK, NEUTRAL],
   'el.upload.preview': [TICK, TICK, CROSS, TICK, NEUTRAL],
   '"home.title"': [CROSS, TICK, TICK, TICK, NEUTRAL],
-  'home.title': [TICK, TICK, TICK, TICK, NEUTRAL],
+  'home.title': [TICK, TICK, TICK, WARNING, NEUTRAL],
   'home.subtitle': [TICK, TICK, CROSS, CROSS, NEUTRAL],
 };
 // The gaps under each section, of the files that can be read.
@@ -154,9 +156,16 @@ journey('20-nested-sections', async (j) => {
   assert.deepEqual(computed.others, ['README.md']);
   assert.deepEqual(Object.keys(computed.unreadable), ['pt_BR.js']);
   assert.deepEqual(computed.keys, LINES.filter((l) => l.key).map((l) => l.key));
+  // The host's check finds the same gaps, and a problem exactly where a warning sign is written
+  // above: the Italian text left as the English one.
+  const findings = hostFindings(folder, j.env());
+  assert.equal(findings.files['pt_BR.js'].read, 'error', 'the host reads pt_BR.js');
   for (const [c, name] of COLUMNS.slice(0, 4).entries()) {
     assert.deepEqual(computed.missing[name], computed.keys.filter((key) => MARKS[key][c] === CROSS), `the gaps of ${name}`);
+    assert.deepEqual(findings.files[name].missing, computed.missing[name], `the gaps the host's check finds in ${name}`);
+    assert.deepEqual(checkedKeys(findings, name, computed.keys), computed.keys.filter((key) => MARKS[key][c] === WARNING), `the texts of ${name} to check`);
   }
+  assert.deepEqual(findings.files['it.json'].problems.get('home.title').map((p) => p.kind), ['identical'], 'the problem of home.title in it.json');
 
   const { page, driver } = await j.openApp();
   await page.loadFolder(folder);
@@ -170,7 +179,12 @@ journey('20-nested-sections', async (j) => {
   assert.deepEqual(Object.fromEntries(table.rows.map((r) => [r.key, r.marks])), MARKS, 'the marks');
   assert.deepEqual(table.rows.map((r) => r.number), table.rows.map((_, i) => String(i + 1)), 'the rows are numbered through the sections');
   assert.equal(table.rows.find((r) => r.key === 'el.datepicker.week').tip, 'Week', 'the source text of a nested key');
-  assert.deepEqual(table.files.map((f) => f.count), ['2 missing', 'complete', '3 missing', '2 missing', 'cannot be read']);
+  assert.deepEqual(table.files.map((f) => f.count), ['2 missing', 'complete', '3 missing', '2 missing \u00B7 1 to check', 'cannot be read']);
+  // What each cell of a file that can be read says; a warning sign, the host's reasons.
+  for (const [c, name] of COLUMNS.slice(0, 4).entries()) {
+    const labels = computed.keys.map((key) => expectedCell(findings, name, key, computed.missing[name]).label);
+    assert.deepEqual(table.rows.map((r) => r.labels[c]), labels, `what the cells of ${name} say`);
+  }
 
   // The file that cannot be read: a sign with the place and reason, a dash in every row said to
   // be unreadable, no tick or cross; and the README named under the table.
@@ -243,6 +257,10 @@ journey('20-nested-sections', async (j) => {
   assert.equal(sectionOf(shown, 'el').count, '4 missing');
   await page.press(Key.ENTER);
   await waitLines(page, expectedLines(LINES), 'el unfolded by Enter');
+
+  // The text to check, brought into view: its warning sign is amber among the ticks and crosses.
+  assert.equal(await (await page.cell('home.title', 'it.json')).getText(), WARNING, 'the mark of home.title in it.json');
+  await assertMarkColours(j, driver, { signs: 1, warnings: true, suffix: '-warnings' });
 
   // A gap inside a section, filled by a click on its cross: the member goes into that section,
   // right after the line that opens it, and nothing else of the folder changes.

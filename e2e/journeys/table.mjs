@@ -1,13 +1,15 @@
 // Loading a folder shows every key of the source file against every language file: a tick where
-// the file's object holds the key, a cross where it does not, beneath each file's name how many it
-// lacks; a file that cannot be read says so with a sign and no marks, and the folder's other
-// entries are named under the table.
+// the file's object holds the key, a cross where it does not, a warning sign where it holds the
+// key but the host found a problem in its text, beneath each file's name how many it lacks and
+// how many texts are to check; a file that cannot be read says so with a sign and no marks, and
+// the folder's other entries are named under the table.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { journey, REPO } from '../lib/journey.mjs';
 import { copyFolder, countText, expectedTable, pathText, stripFirstExport, writeFolder } from '../lib/fixtures.mjs';
-import { CROSS, NEUTRAL, NO_ENTRY, TICK } from '../lib/page.mjs';
+import { CROSS, NEUTRAL, NO_ENTRY, TICK, WARNING } from '../lib/page.mjs';
 import { assertMarkColours } from '../lib/marks.mjs';
+import { checkedKeys, expectedCell, hostFindings } from '../lib/findings.mjs';
 
 // The shared corpus sits beside the repository, in development and in CI alike.
 const REAL_DRIFT = join(REPO, '..', 'shared', 'corpus', 'real-drift');
@@ -80,10 +82,12 @@ const RULE_ROWS = [
 // The cells above where a plain search of the text says the opposite of the object.
 const OLD_RULE_WRONG = { 'de_DE.js': ['title', 'save', 'home.title', 'monday'], 'fr_FR.js': ['save', "don't"] };
 
-// Marks, header counts and signs of a loaded table against the independent computation: a file
-// node reads shows a cross where it lacks a key and a tick elsewhere, one it cannot read a dash
-// in every row, "cannot be read" beneath its name and the sign with its reason.
-function assertAgrees(table, expected, what) {
+// Marks, header counts and signs of a loaded table against the independent computation of the
+// gaps and the host's own check of the texts (`findings`, see lib/findings.mjs): a file node
+// reads shows a cross where it lacks a key, a warning sign with the host's reasons where it holds
+// the key and the host found a problem in its text, and a tick elsewhere; one it cannot read a
+// dash in every row, "cannot be read" beneath its name and the sign with its reason.
+function assertAgrees(table, expected, findings, what) {
   assert.deepEqual(table.rows.map((r) => r.key), expected.keys, `${what}: rows follow the source object, in its order`);
   assert.deepEqual(table.headers.slice(2), expected.columns, `${what}: the columns`);
   for (const [c, name] of expected.columns.entries()) {
@@ -93,14 +97,22 @@ function assertAgrees(table, expected, what) {
       assert.match(table.files[c].warning ?? '', new RegExp(`^Cannot be read: ${name.replace('.', '\\.')}, line \\d+, column \\d+: `), `${what}: the sign of ${name}`);
       continue;
     }
+    // The host's check reads the same gaps as node, and finds problems only in texts the file holds.
+    assert.deepEqual(findings.files[name].missing, expected.missing[name], `${what}: the gaps the host's check finds in ${name}`);
+    const flagged = [...findings.files[name].problems.keys()];
+    assert.deepEqual(flagged.filter((key) => !expected.keys.includes(key) || expected.missing[name].includes(key)), [], `${what}: problems of ${name} in no text it holds`);
     const crosses = table.rows.filter((r) => r.marks[c] === CROSS).map((r) => r.key);
     assert.deepEqual(crosses, expected.missing[name], `${what}: crosses of ${name}`);
-    assert.ok(table.rows.every((r) => r.marks[c] === CROSS || r.marks[c] === TICK), `${what}: a cell of ${name} is neither mark`);
+    const warnings = table.rows.filter((r) => r.marks[c] === WARNING).map((r) => r.key);
+    assert.deepEqual(warnings, checkedKeys(findings, name, expected.keys), `${what}: warning signs of ${name}`);
+    const cells = expected.keys.map((key) => expectedCell(findings, name, key, expected.missing[name]));
+    assert.deepEqual(table.rows.map((r) => r.marks[c]), cells.map((cell) => cell.mark), `${what}: the marks of ${name}`);
+    assert.deepEqual(table.rows.map((r) => r.labels[c]), cells.map((cell) => cell.label), `${what}: what the cells of ${name} say`);
     assert.equal(table.files[c].warning, null, `${what}: ${name} is read, yet carries a sign`);
   }
   assert.deepEqual(
     table.files.map((f) => f.count),
-    expected.columns.map((name) => countText(expected.missing[name])),
+    expected.columns.map((name) => countText(expected.missing[name], expected.unreadable[name] === undefined ? checkedKeys(findings, name, expected.keys) : [])),
     `${what}: what each header says beneath its file's name`,
   );
 }
@@ -174,7 +186,7 @@ journey('01-table', async (j) => {
   const fourComputed = await expectedTable(small);
   assert.deepEqual(fourComputed.columns, FOUR_COLUMNS);
   assert.deepEqual(fourComputed.others, ['index.js']);
-  assertAgrees(four, fourComputed, 'four files');
+  assertAgrees(four, fourComputed, hostFindings(small, j.env()), 'four files');
 
   // Each false tick of a plain search is a cross now, and keys written quoted or escaped are ticks.
   const rule = writeFolder(j.path('rule', 'locales'), RULE_FILES);
@@ -189,7 +201,7 @@ journey('01-table', async (j) => {
   await page.loadFolder(rule);
   const shown = await page.waitColumns(RULE_COLUMNS);
   assert.deepEqual(shown.rows.map((r) => [r.key, r.marks]), RULE_ROWS, 'marks where a plain search is wrong');
-  assertAgrees(shown, ruleComputed, 'the rule folder');
+  assertAgrees(shown, ruleComputed, hostFindings(rule, j.env()), 'the rule folder');
   // The file that cannot be read says where and why in its sign; it is counted as neither.
   const portuguese = shown.files[RULE_COLUMNS.indexOf('pt_BR.js')];
   assert.equal(portuguese.count, 'cannot be read');
@@ -208,9 +220,13 @@ journey('01-table', async (j) => {
   assert.equal(expected.keys.length, 760);
   await page.loadFolder(real);
   const big = await page.waitColumns(expected.columns, 120000);
-  assertAgrees(big, expected, 'the real folder');
-  // The folder really drifts, English holds every key of its own, and every file is an object.
+  const realFindings = hostFindings(real, j.env());
+  assertAgrees(big, expected, realFindings, 'the real folder');
+  // The folder really drifts, English holds every key of its own, every file is an object, and
+  // translations hold problems to check.
   assert.ok(expected.columns.some((name) => expected.missing[name].length > 100), 'the real folder shows drift');
+  assert.ok(expected.columns.some((name) => checkedKeys(realFindings, name, expected.keys).length > 10), 'the real folder shows texts to check');
+  assert.deepEqual(checkedKeys(realFindings, 'en_US.js', expected.keys), [], 'the source has texts to check against itself');
   assert.equal(expected.missing['en_US.js'].length, 0);
   assert.deepEqual(big.files.filter((f) => f.warning !== null).map((f) => f.name), [], 'warnings on the real folder');
 
@@ -233,4 +249,10 @@ journey('01-table', async (j) => {
     assert.ok(row.besideColumn >= 3, `a mark of the row right beside its key: ${where}`);
     assert.ok(row.lastSeen && Math.abs(row.lastRightGap) <= 1, `the last file's mark of the row at the right edge: ${where}`);
   }
+
+  // A text with a problem, brought into view among ticks and crosses: its warning sign is amber.
+  const flaggedFile = expected.columns.find((name) => checkedKeys(realFindings, name, expected.keys).length > 0);
+  const flaggedKey = checkedKeys(realFindings, flaggedFile, expected.keys)[0];
+  assert.equal(await (await page.cell(flaggedKey, flaggedFile)).getText(), WARNING, `the mark of ${flaggedKey} in ${flaggedFile}`);
+  await assertMarkColours(j, driver, { warnings: true, suffix: '-warnings' });
 });

@@ -139,9 +139,16 @@ export async function expectedTable(folder, { source = null, typescript = {} } =
   return { columns, others, source: sourceName, keys, paths, english: objects[sourceName], objects, missing, unreadable };
 }
 
-// What a header cell says beneath its file's name: a count, or that the file cannot be read.
-export const countText = (missingKeys) =>
-  missingKeys === undefined ? 'cannot be read' : missingKeys.length === 0 ? 'complete' : `${missingKeys.length} missing`;
+// What a header cell says beneath its file's name: how many keys it lacks and how many of the
+// texts it holds have a problem (`checkedKeys`, the keys of those texts), or that it has
+// neither, or that the file cannot be read.
+export function countText(missingKeys, checkedKeys = []) {
+  if (missingKeys === undefined) return 'cannot be read';
+  const parts = [];
+  if (missingKeys.length > 0) parts.push(`${missingKeys.length} missing`);
+  if (checkedKeys.length > 0) parts.push(`${checkedKeys.length} to check`);
+  return parts.length === 0 ? 'complete' : parts.join(' \u00B7 ');
+}
 
 export const FIVE_KEY_ENGLISH = [
   'export default {',

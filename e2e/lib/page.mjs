@@ -5,6 +5,8 @@ import { byButton, FOLDER_INPUT, typeInto, waitHome } from '../harness/home.mjs'
 
 export const TICK = '\u2705';
 export const CROSS = '\u274C';
+// A text the file holds in which the host found a problem; its cell says the problems.
+export const WARNING = '\u26A0';
 // A cell of a file that cannot be read, and the sign beside that file's name.
 export const NEUTRAL = '\u2014';
 export const NO_ENTRY = '\u26D4';

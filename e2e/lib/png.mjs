@@ -85,13 +85,20 @@ export function hueOf([r, g, b]) {
   return null;
 }
 
-// How many pixels of the rectangle (in the picture's pixels) are green and how many red.
+// A pixel a person calls amber: a strong yellow or orange, neither the green of a tick nor the
+// red of a cross. A deep orange is red as well.
+export const isAmber = ([r, g, b]) => r >= 180 && g >= 120 && r - b >= 100 && g - b >= 60 && r - g <= 110;
+
+// How many pixels of the rectangle (in the picture's pixels) are green, how many red, and how
+// many amber.
 export function huesIn(image, { left, top, right, bottom }) {
-  const counts = { green: 0, red: 0, pixels: 0 };
+  const counts = { green: 0, red: 0, amber: 0, pixels: 0 };
   for (let y = Math.max(0, Math.ceil(top)); y < Math.min(image.height, Math.floor(bottom)); y++) {
     for (let x = Math.max(0, Math.ceil(left)); x < Math.min(image.width, Math.floor(right)); x++) {
-      const hue = hueOf(image.rgb(x, y));
+      const rgb = image.rgb(x, y);
+      const hue = hueOf(rgb);
       if (hue) counts[hue] += 1;
+      if (isAmber(rgb)) counts.amber += 1;
       counts.pixels += 1;
     }
   }
