@@ -16,6 +16,22 @@ import {
   visibleRange,
 } from './tableLayout.js';
 import { entryIndexOf, entrySection, sectionEntry, sectionMissing } from './tableSections.js';
+import { DELETE, MOVE, RENAME, keyAfter, targetText } from './keyOperations.js';
+import {
+  NO_SELECTION,
+  actedOn,
+  allShown,
+  extendedTo,
+  kept,
+  lineAfterDelete,
+  nextRowIndex,
+  selectOnly,
+  shownRowKeys,
+  steppedTo,
+  toggled,
+} from './rowSelection.js';
+import KeyMenu from './KeyMenu.jsx';
+import KeyOperationModal from './KeyOperationModal.jsx';
 import TranslationModal from './TranslationModal.jsx';
 
 const TICK = '\u2705';
@@ -39,6 +55,24 @@ const FOLDED = '\u25B8';
 // it is scrolled away, folded or filtered out, the first in view). The arrow keys move between
 // them, scrolling the box so that the target is drawn and in view; Enter or Space opens a cell's
 // box or folds a section, as do ArrowLeft and ArrowRight on a section.
+//
+// Rows are selected by their key cells (a click, Ctrl+click, Shift+click, and from the keyboard
+// Shift+arrows, Ctrl+A and Escape), to be renamed, moved or deleted in every file at once through
+// each row's menu, F2 and Delete; a section's line can be renamed too.
+
+// The button of a row's or section's menu: shown on hover, focus and selected rows, out of the tab
+// order (the menu key and Shift+F10 open the menu from the keyboard).
+function ActionsButton({ label, ...data }) {
+  return (
+    <button type="button" tabIndex={-1} aria-label={label} aria-haspopup="menu" className="key-table-actions" {...data}>
+      <svg aria-hidden="true" focusable="false" viewBox="0 0 16 16" width="16" height="16" fill="currentColor">
+        <circle cx="3" cy="8" r="1.5" />
+        <circle cx="8" cy="8" r="1.5" />
+        <circle cx="13" cy="8" r="1.5" />
+      </svg>
+    </button>
+  );
+}
 
 // Stands for the file columns left of those drawn.
 function ColumnGap({ width }) {
@@ -47,7 +81,7 @@ function ColumnGap({ width }) {
 
 // `rowsFromTop`: the rows in view above this one; `viewFirst`, `viewLast`: the first and last file
 // columns in view. Both place the tips so that they open inside the box.
-const KeyRow = memo(function KeyRow({ table, layout, row, position, firstColumn, lastColumn, stopColumn, rowsFromTop, viewFirst, viewLast }) {
+const KeyRow = memo(function KeyRow({ table, layout, row, position, firstColumn, lastColumn, stopColumn, rowsFromTop, viewFirst, viewLast, selected }) {
   const key = table.keys[row];
   const text = table.texts[row];
   const cells = [];
@@ -91,14 +125,27 @@ const KeyRow = memo(function KeyRow({ table, layout, row, position, firstColumn,
     );
   }
   return (
-    <div role="row" aria-rowindex={position + 2} className="key-table-row" style={{ height: ROW_HEIGHT }}>
+    <div
+      role="row"
+      aria-rowindex={position + 2}
+      aria-selected={selected}
+      className={selected ? 'key-table-row key-table-selected' : 'key-table-row'}
+      style={{ height: ROW_HEIGHT }}
+    >
       <div role="cell" aria-colindex={1} className="key-table-cell key-table-pinned key-table-number" style={{ left: 0, width: layout.numberWidth }}>
         {row + 1}
       </div>
-      <div role="rowheader" aria-colindex={2} className="key-table-cell key-table-pinned key-table-key" style={{ left: layout.numberWidth, width: layout.keyWidth }}>
+      <div
+        role="rowheader"
+        aria-colindex={2}
+        data-key-row={row}
+        className="key-table-cell key-table-pinned key-table-key"
+        style={{ left: layout.numberWidth, width: layout.keyWidth }}
+      >
         <div className={`lg:tooltip cursor-pointer key-table-tip ${rowsFromTop < TIP_DOWN_ROWS ? 'tooltip-bottom' : 'tooltip-top'}`} data-tip={text}>
           <span className="key-table-key-text">{key}</span>
         </div>
+        <ActionsButton label={`Actions for ${key}`} data-actions-row={row} />
       </div>
       <ColumnGap width={layout.fileStarts[firstColumn]} />
       {cells}
@@ -112,7 +159,13 @@ const SectionRow = memo(function SectionRow({ section, index, layout, missing, f
   return (
     <div role="row" aria-rowindex={section.position + 2} className="key-table-row key-table-section" style={{ height: ROW_HEIGHT }}>
       <div role="cell" aria-colindex={1} className="key-table-cell key-table-pinned key-table-number" style={{ left: 0, width: layout.numberWidth }} />
-      <div role="rowheader" aria-colindex={2} className="key-table-cell key-table-pinned key-table-key" style={{ left: layout.numberWidth, width: layout.keyWidth }}>
+      <div
+        role="rowheader"
+        aria-colindex={2}
+        data-section-header={index}
+        className="key-table-cell key-table-pinned key-table-key key-table-section-key"
+        style={{ left: layout.numberWidth, width: layout.keyWidth }}
+      >
         <button
           type="button"
           tabIndex={isStop ? 0 : -1}
@@ -128,6 +181,7 @@ const SectionRow = memo(function SectionRow({ section, index, layout, missing, f
           <span className="key-table-section-label">{section.label}</span>
           <span className="key-table-count">{count}</span>
         </button>
+        <ActionsButton label={`Actions for ${section.prefix}`} data-actions-section={index} />
       </div>
     </div>
   );
@@ -263,6 +317,14 @@ export default function KeyTable({
   const [active, setActive] = useState(null);
   // The file column the keyboard was last in, where it goes back to from a section's line.
   const columnBefore = useRef(0);
+  // The rows selected (see rowSelection.js), the menu open ({ id, x, y, label, items, target },
+  // its target { keys, section } what it acts on) and the rename, move or delete box's request
+  // ({ id, op, keys, section }), each null while closed.
+  const [selection, setSelection] = useState(NO_SELECTION);
+  const [menu, setMenu] = useState(null);
+  const [operation, setOperation] = useState(null);
+  // An operation done has placed the keyboard where its rows went: closing its box leaves it there.
+  const placedByOperation = useRef(false);
 
   // Which rows and columns are drawn: read off the box after each draw of a new table, each
   // scroll and each resize, and drawn before the scrolled frame is painted.
@@ -300,7 +362,11 @@ export default function KeyTable({
       observer?.disconnect();
     };
   }, [readRange]);
-  const onScroll = useCallback(() => readRange(true), [readRange]);
+  // An open menu stands where it was opened: it closes when the rows move from under it.
+  const onScroll = useCallback(() => {
+    readRange(true);
+    setMenu(null);
+  }, [readRange]);
 
   // Another folder or source, or another filter chosen by the user, starts at the top.
   const shownTable = `${table.folder}\n${table.source}`;
@@ -311,6 +377,16 @@ export default function KeyTable({
   // search, and goes back to where it was when they are no longer shown. The columns keep their
   // order, so the arrows and every column's place stay as the user knows them.
   const shownGaps = useRef(gapsFile);
+  // The selection keeps only keys the table has; another folder or source starts with none.
+  const selectionOwner = useRef(shownTable);
+  useLayoutEffect(() => {
+    if (selectionOwner.current !== shownTable) {
+      selectionOwner.current = shownTable;
+      setSelection(NO_SELECTION);
+      return;
+    }
+    setSelection((current) => kept(current, rowOf));
+  }, [shownTable, rowOf]);
   const leftBefore = useRef(0);
   useLayoutEffect(() => {
     const box = boxRef.current;
@@ -446,7 +522,82 @@ export default function KeyTable({
     if (fold === undefined || fold !== folded.has(prefix)) onToggleSection(prefix);
   };
 
+  const closestOf = (event, selector) => (event.target instanceof Element ? event.target.closest(selector) : null);
+
+  // What a row's actions act on: the selection when the row is in it, else the row alone; and what
+  // a section's act on: its path, which takes its rows along.
+  const rowTarget = (row) => ({ keys: actedOn(selection, table.keys[row], rowOf), section: null });
+  const sectionTarget = (section) => ({ keys: [structure.sections[section].prefix], section: structure.sections[section].label });
+
+  const startOperation = (op, target) => {
+    if (op === RENAME && target.keys.length !== 1) return;
+    setMenu(null);
+    setOperation({ id: ++requests.current, op, keys: target.keys, section: target.section });
+  };
+
+  const menuItems = (target) => {
+    const rename = { op: RENAME, text: 'Rename\u2026', disabled: target.keys.length !== 1, why: 'A rename takes one key at a time' };
+    if (target.section !== null) return [rename];
+    return [rename, { op: MOVE, text: 'Move\u2026', disabled: false }, { op: DELETE, text: 'Delete', disabled: false }];
+  };
+  const openMenu = (target, x, y) =>
+    setMenu({ id: ++requests.current, x, y, label: `Actions for ${targetText(target)}`, items: menuItems(target), target });
+  // Opened from an element (its button, or the mark that has the keyboard): just below it.
+  const openMenuBelow = (element, target) => {
+    const rect = element.getBoundingClientRect();
+    openMenu(target, rect.left, rect.bottom);
+  };
+
+  // The keyboard goes back to its place in the table once a menu or box that took it closes.
+  const refocus = () => {
+    if (activePlace) goTo(activePlace.index, activePlace.column);
+    else boxRef.current?.querySelector('[role="table"] [tabindex="0"]')?.focus({ preventScroll: true });
+  };
+  const closeMenu = (back) => {
+    setMenu(null);
+    if (back) refocus();
+  };
+
+  // A click on a row's key selects it (with Ctrl, toggles it; with Shift, the range from the last
+  // row clicked), and the keyboard goes to the row, in the file column it was last in when that is
+  // in view, so that F2, Delete and Shift+arrows go on from there.
+  const selectRow = (row, event) => {
+    const key = table.keys[row];
+    if (event.shiftKey) setSelection((current) => extendedTo(current, shownRowKeys(entries, table.keys), key));
+    else if (event.ctrlKey || event.metaKey) setSelection((current) => toggled(current, key));
+    else setSelection(selectOnly(key));
+    const index = entryIndexOf(structure, entries, row);
+    if (index < 0) return;
+    const inView = columnBefore.current >= range.viewColumn && columnBefore.current <= range.viewLast;
+    goTo(index, clamp(inView ? columnBefore.current : range.viewColumn, 0, table.files.length - 1));
+  };
+
+  // Shift and Ctrl on a key select rows, not the text of the keys.
+  const onMouseDown = (event) => {
+    if ((event.shiftKey || event.ctrlKey || event.metaKey) && closestOf(event, '[data-key-row]')) event.preventDefault();
+  };
+
+  const onContextMenu = (event) => {
+    const keyCell = closestOf(event, '[data-key-row]');
+    const header = keyCell ? null : closestOf(event, '[data-section-header]');
+    if (!keyCell && !header) return;
+    event.preventDefault();
+    const target = keyCell ? rowTarget(Number(keyCell.dataset.keyRow)) : sectionTarget(Number(header.dataset.sectionHeader));
+    openMenu(target, event.clientX, event.clientY);
+  };
+
   const onClick = (event) => {
+    const actions = closestOf(event, '[data-actions-row], [data-actions-section]');
+    if (actions) {
+      const { actionsRow, actionsSection } = actions.dataset;
+      openMenuBelow(actions, actionsRow !== undefined ? rowTarget(Number(actionsRow)) : sectionTarget(Number(actionsSection)));
+      return;
+    }
+    const keyCell = closestOf(event, '[data-key-row]');
+    if (keyCell) {
+      selectRow(Number(keyCell.dataset.keyRow), event);
+      return;
+    }
     const section = sectionOf(event);
     if (section >= 0) {
       toggle(section);
@@ -473,9 +624,48 @@ export default function KeyTable({
 
   const onKeyDown = (event) => {
     if (event.altKey) return;
+    const ctrl = event.ctrlKey || event.metaKey;
+    if (ctrl && !event.shiftKey && event.key.toLowerCase() === 'a') {
+      event.preventDefault();
+      setSelection(allShown(shownRowKeys(entries, table.keys)));
+      return;
+    }
+    if (event.key === 'Escape' && !ctrl && !event.shiftKey && selection.keys.size > 0) {
+      event.preventDefault();
+      setSelection(NO_SELECTION);
+      return;
+    }
     const section = sectionOf(event);
     const hit = section >= 0 ? null : markOf(event);
     if (section < 0 && !hit) return;
+    const target = () => (section >= 0 ? sectionTarget(section) : rowTarget(hit.row));
+    if (event.key === 'ContextMenu' || (event.key === 'F10' && event.shiftKey && !ctrl)) {
+      event.preventDefault();
+      openMenuBelow(event.target, target());
+      return;
+    }
+    if (event.key === 'F2' && !ctrl && !event.shiftKey) {
+      event.preventDefault();
+      startOperation(RENAME, target());
+      return;
+    }
+    if (event.key === 'Delete' && hit && !ctrl && !event.shiftKey) {
+      event.preventDefault();
+      startOperation(DELETE, target());
+      return;
+    }
+    if (hit && event.shiftKey && !ctrl && (event.key === 'ArrowUp' || event.key === 'ArrowDown')) {
+      // The selection grows or shrinks a row at a time, the keyboard going along the rows.
+      event.preventDefault();
+      const index = entryIndexOf(structure, entries, hit.row);
+      if (index < 0) return;
+      const next = nextRowIndex(entries, index, event.key === 'ArrowUp' ? -1 : 1);
+      const from = table.keys[hit.row];
+      const to = table.keys[entries[next]];
+      setSelection((current) => steppedTo(current, shownRowKeys(entries, table.keys), from, to));
+      goTo(next, hit.column);
+      return;
+    }
     if (section >= 0 && (event.key === 'ArrowLeft' || event.key === 'ArrowRight')) {
       // Left folds and right unfolds, as in a tree.
       event.preventDefault();
@@ -534,6 +724,52 @@ export default function KeyTable({
     openCell(entries[gap], column);
   });
 
+  // An operation done: the selection and the keyboard go where its rows went. A deleted row's
+  // keyboard goes to the next row that stays; a renamed or moved one's waits for the reload that
+  // shows its new path.
+  const awaitedPlace = useRef(null);
+  const operationDone = (done) => {
+    const gone = done.op === DELETE ? new Set(done.keys) : null;
+    if (gone) setSelection(NO_SELECTION);
+    else if (operation?.section === null) {
+      const after = done.keys.map((key) => keyAfter(done, key)).filter((key) => key !== null);
+      setSelection(after.length > 0 ? { keys: new Set(after), anchor: after[0], lead: after[after.length - 1] } : NO_SELECTION);
+    }
+    if (!active || !activePlace) return;
+    if (gone) {
+      if (active.section !== undefined || !gone.has(active.key)) return;
+      const index = lineAfterDelete(entries, table.keys, activePlace.index, gone);
+      if (index < 0) return;
+      goTo(index, activePlace.column);
+      placedByOperation.current = true;
+      return;
+    }
+    const after = keyAfter(done, active.section ?? active.key);
+    if (after === null) return;
+    awaitedPlace.current = active.section !== undefined ? { section: after } : { key: after, file: active.file };
+    placedByOperation.current = true;
+  };
+  useLayoutEffect(() => {
+    const place = awaitedPlace.current;
+    if (!place) return;
+    awaitedPlace.current = null;
+    let index = -1;
+    if (place.section !== undefined) {
+      const section = structure.byPrefix.get(place.section);
+      if (section !== undefined) index = entryIndexOf(structure, entries, sectionEntry(section));
+    } else {
+      const row = rowOf.get(place.key);
+      if (row !== undefined) index = entryIndexOf(structure, entries, row);
+    }
+    const column = place.file === undefined ? columnBefore.current : table.files.findIndex((file) => file.name === place.file);
+    if (index >= 0 && column >= 0) goTo(index, column);
+  }, [table]);
+  const closeOperation = () => {
+    setOperation(null);
+    if (placedByOperation.current) placedByOperation.current = false;
+    else refocus();
+  };
+
   const body = [];
   for (let index = firstRow; index < drawnRows; index++) {
     const entry = entries[index];
@@ -565,6 +801,7 @@ export default function KeyTable({
         rowsFromTop={index >= range.viewRow && index - range.viewRow < TIP_DOWN_ROWS ? index - range.viewRow : TIP_DOWN_ROWS}
         viewFirst={range.viewColumn}
         viewLast={range.viewLast}
+        selected={selection.keys.has(table.keys[entry])}
       />,
     );
   }
@@ -594,6 +831,8 @@ export default function KeyTable({
         className="key-table"
         style={{ width: layout.width, height }}
         onClick={onClick}
+        onMouseDown={onMouseDown}
+        onContextMenu={onContextMenu}
         onFocus={onFocus}
         onKeyDown={onKeyDown}
       >
@@ -613,6 +852,8 @@ export default function KeyTable({
       </div>
       {entries.length === 0 && table.keys.length > 0 && <p className="key-table-none">No key matches the search and the &quot;Show&quot; choice.</p>}
       <TranslationModal request={request} table={table} onClose={closeBox} onWritten={onWritten} />
+      {menu && <KeyMenu key={menu.id} menu={menu} onChoose={(op) => startOperation(op, menu.target)} onClose={closeMenu} />}
+      <KeyOperationModal request={operation} table={table} sections={structure.sections} onClose={closeOperation} onDone={operationDone} />
     </div>
   );
 }

@@ -1,6 +1,6 @@
 // Thin calls to the host's bound methods. The shell publishes them under
 // window.keldrane.App; each returns a promise with the method's decoded result.
-// Arguments are passed on exactly as given.
+// Arguments are passed on exactly as given, but for an operation on keys, sent as JSON text.
 
 function call(method, args) {
   try {
@@ -94,6 +94,20 @@ export function markMeantHandler(filePath, key) {
 // Takes that mark off again, so the text is checked like any other.
 export function unmarkMeantHandler(filePath, key) {
   return call('UnmarkMeantHandler', [filePath, key]);
+}
+
+// What an operation on keys (see keyOperations.js) would change in every language file of the
+// folder, worked out by the host; writes nothing. Answers { question, files: [{ name, lines:
+// [{ change: '-' | '+', line, text }] }], fileCount, keyCount, previewed }, or is rejected with why
+// the operation cannot be done. The operation goes as JSON text, the one form the binding takes.
+export function previewKeyOperationHandler(folderPath, operation) {
+  return call('PreviewKeyOperationHandler', [folderPath, JSON.stringify(operation)]);
+}
+
+// Does the operation once the user says yes in the host's dialog; `previewed` is the preview's
+// own, so that the host writes only what the user saw. Answers what happened, as a write does.
+export function keyOperationHandler(folderPath, operation, previewed) {
+  return call('KeyOperationHandler', [folderPath, JSON.stringify(operation), previewed]);
 }
 
 export function undoHandler() {

@@ -30,6 +30,11 @@ export const NOTHING_TO_UNDO = 'Error undoing: there is no change to undo';
 // the problems they were given and every text checks clean. `checks` records the checks the page
 // asks for (kept out of `log`: the box asks as the user types). A mark and its removal answer
 // `markAnswer` when given, else `writeAnswer`, else their success.
+//
+// Operations on keys (rename, move, delete; see keyOperations.js) are previewed and done on the
+// folder's table as the host would: a preview lists each file holding a key with its lines, as
+// if each file held one member per line in row order after an opening line; one names its own
+// `previewed`, which the operation must bring back. They answer `writeAnswer` when given.
 export function installFakeHost({
   folders = {},
   values = {},
@@ -230,6 +235,91 @@ export function installFakeHost({
     return { header, languages: columns, rows, problems, count };
   };
 
+  // A key operation on the folder's table: its preview ({ question, files, fileCount, keyCount })
+  // and what doing it changes, or { refusal } with the host's kind of text.
+  let previews = 0;
+  let lastPreview = null;
+  const valueOf = (folder, name, key) => values[`${folder}/${name}`]?.[key] ?? `${key} in ${name}`;
+  const lineText = (key, value) => `  ${key}: ${JSON.stringify(value)},`;
+  const keyOperation = (folder, operation) => {
+    const table = tableOf(folder);
+    if (!table) return { refusal: `open ${folder}: no such file or directory` };
+    const { op, keys, to } = operation;
+    if (!Array.isArray(keys) || keys.length === 0) return { refusal: 'the operation names no key' };
+    // Each key taken, with the rows it stands for (a section's path: the rows under it).
+    const under = (key) => table.keys.filter((held) => held === key || held.startsWith(`${key}.`));
+    const rows = new Map();
+    for (const key of keys) {
+      const found = op === 'rename' ? under(key) : table.keys.includes(key) ? [key] : [];
+      if (found.length === 0) return { refusal: `the folder holds no key ${key}` };
+      for (const held of found) rows.set(held, null);
+    }
+    if (op === 'rename' && (to === '' || splitPath(to) === null)) return { refusal: `${to} is not a path of member names` };
+    if (op === 'move' && to !== '' && splitPath(to) === null) return { refusal: `${to} is not a path of member names` };
+    const leaf = (key) => splitPath(key).segments.at(-1);
+    for (const held of rows.keys()) {
+      if (op === 'rename') rows.set(held, to + held.slice(keys[0].length));
+      else if (op === 'move') rows.set(held, pathText([...(to === '' ? [] : splitPath(to).segments), leaf(held)]));
+    }
+    if (op === 'move' && to !== '' && table.keys.includes(to)) return { refusal: `${to} holds a text, not an object` };
+    const readable = table.files.filter((file) => file.read !== 'error');
+    const holding = (key) => readable.filter((file) => holds(file, table, key)).map((file) => file.name);
+    for (const [from, after] of rows) {
+      if (after === null || after === from) continue;
+      const taken = holding(after);
+      if (taken.length > 0 && !rows.has(after)) return { refusal: `${after} is taken in ${taken.join(', ')}` };
+    }
+    const files = [];
+    for (const file of readable) {
+      const held = table.keys.filter((key) => holds(file, table, key));
+      const lines = [];
+      let added = held.length + 1;
+      held.forEach((key, i) => {
+        if (!rows.has(key)) return;
+        lines.push({ change: '-', line: i + 2, text: lineText(key, valueOf(folder, file.name, key)) });
+        const after = rows.get(key);
+        if (after !== null) lines.push({ change: '+', line: op === 'move' ? added++ : i + 2, text: lineText(after, valueOf(folder, file.name, key)) });
+      });
+      if (lines.length > 0) files.push({ name: file.name, lines });
+    }
+    const counted = (n, one, many) => `${n} ${n === 1 ? one : many}`;
+    const inFiles = counted(files.length, 'file', 'files');
+    const question = {
+      rename: `Rename ${keys[0]} to ${to} in ${inFiles}?`,
+      move: `Move ${counted(rows.size, 'key', 'keys')} ${to === '' ? 'to the top level' : `into ${to}`} in ${inFiles}?`,
+      delete: `Delete ${counted(rows.size, 'key', 'keys')} from ${inFiles}?`,
+    }[op];
+    const done = {
+      rename: `Renamed ${keys[0]} to ${to} in ${inFiles}`,
+      move: `Moved ${counted(rows.size, 'key', 'keys')} ${to === '' ? 'to the top level' : `into ${to}`} in ${inFiles}`,
+      delete: `Deleted ${counted(rows.size, 'key', 'keys')} from ${inFiles}`,
+    }[op];
+    if (!question) return { refusal: `no operation ${op}` };
+    return { question, files, fileCount: files.length, keyCount: rows.size, rows, done };
+  };
+  // The table and values after an operation: renamed rows keep their place, deleted ones go.
+  const doKeyOperation = (folder, operation, rows) => {
+    const table = tableOf(folder);
+    const keys = table.keys;
+    const gone = operation.op === 'delete';
+    const kept = keys.map((key, row) => row).filter((row) => !(gone && rows.has(keys[row])));
+    const newRow = new Map(kept.map((row, at) => [row, at]));
+    for (const file of table.files) {
+      if (file.read === 'error') continue;
+      file.missing = file.missing.filter((row) => newRow.has(row)).map((row) => newRow.get(row));
+      const path = `${folder}/${file.name}`;
+      if (!values[path]) continue;
+      const moved = {};
+      for (const [key, value] of Object.entries(values[path])) {
+        if (!rows.has(key)) moved[key] = value;
+        else if (!gone) moved[rows.get(key)] = value;
+      }
+      values[path] = moved;
+    }
+    table.texts = kept.map((row) => table.texts[row]);
+    table.keys = kept.map((row) => (rows.has(keys[row]) ? rows.get(keys[row]) : keys[row]));
+  };
+
   const App = {
     ReadKeyTableHandler: vi.fn((path, source = '') => {
       log.push(['ReadKeyTableHandler', path, source]);
@@ -353,6 +443,28 @@ export function installFakeHost({
         }
       }
       return answered(SUCCESS);
+    }),
+    PreviewKeyOperationHandler: vi.fn((folder, operationText) => {
+      log.push(['PreviewKeyOperationHandler', folder, JSON.parse(operationText)]);
+      const found = keyOperation(folder, JSON.parse(operationText));
+      if (found.refusal) return Promise.reject(found.refusal);
+      previews += 1;
+      lastPreview = { folder, operationText, previewed: `preview ${previews}` };
+      const { question, files, fileCount, keyCount } = found;
+      return Promise.resolve({ question, files, fileCount, keyCount, previewed: lastPreview.previewed });
+    }),
+    KeyOperationHandler: vi.fn((folder, operationText, previewed) => {
+      log.push(['KeyOperationHandler', folder, JSON.parse(operationText), previewed]);
+      if (writeAnswer !== null) return Promise.resolve(writeAnswer);
+      const operation = JSON.parse(operationText);
+      const found = keyOperation(folder, operation);
+      if (found.refusal) return Promise.resolve(`Error changing keys: ${found.refusal}`);
+      const seen = lastPreview !== null && lastPreview.folder === folder && lastPreview.operationText === operationText && lastPreview.previewed === previewed;
+      if (!seen) return Promise.resolve('Error changing keys: the files changed since the preview');
+      remember();
+      doKeyOperation(folder, operation, found.rows);
+      lastPreview = null;
+      return Promise.resolve(found.done);
     }),
     UndoHandler: vi.fn(() => {
       log.push(['UndoHandler']);

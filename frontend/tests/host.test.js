@@ -4,8 +4,10 @@ import {
   addTranslationHandler,
   addTranslationsHandler,
   editTranslationHandler,
+  keyOperationHandler,
   markMeantHandler,
   placeKeyHandler,
+  previewKeyOperationHandler,
   previewTranslationsHandler,
   readKeyTableHandler,
   readTranslationHandler,
@@ -38,6 +40,24 @@ describe('host calls', () => {
     expect(call(...args)).toBe(answer);
     expect(App[method]).toHaveBeenCalledTimes(1);
     expect(App[method]).toHaveBeenCalledWith(...args);
+  });
+
+  it.each([
+    ['PreviewKeyOperationHandler', (operation) => previewKeyOperationHandler(' /tmp/lang', operation), [' /tmp/lang']],
+    ['KeyOperationHandler', (operation) => keyOperationHandler('/tmp/lang', operation, { at: 3 }), ['/tmp/lang']],
+  ])('%s gets the operation as JSON text, its other arguments unchanged', (method, call, before) => {
+    const answer = Promise.resolve('answer');
+    const App = { [method]: vi.fn(() => answer) };
+    window.keldrane = { App };
+    const operation = { op: 'move', keys: ['a."b.c"', 'd'], to: '' };
+
+    expect(call(operation)).toBe(answer);
+    const [args] = App[method].mock.calls;
+    expect(args.slice(0, before.length)).toEqual(before);
+    expect(typeof args[before.length]).toBe('string');
+    expect(JSON.parse(args[before.length])).toEqual(operation);
+    if (method === 'KeyOperationHandler') expect(args[2]).toEqual({ at: 3 });
+    expect(args).toHaveLength(method === 'KeyOperationHandler' ? 3 : 2);
   });
 
   it('asks for the source the host chooses when none is given, so the call always has both texts', () => {

@@ -79,3 +79,15 @@ export const boxButton = (name) =>
 
 // The key column of the drawn body rows.
 export const shownKeys = () => tableTexts().slice(1).map((row) => row[1]);
+
+// The key cell of the drawn row of `key`, and the keys of the drawn rows that are selected.
+export const keyCell = (key) => tableRows().find((row) => rowCells(row)[1]?.textContent === key)?.querySelector('[role="rowheader"]') ?? null;
+export const selectedKeys = () =>
+  tableRows()
+    .filter((row) => row.getAttribute('aria-selected') === 'true')
+    .map((row) => rowCells(row)[1].textContent);
+
+// The box of a rename, move or delete, and its buttons (they exist only while it is open).
+export const operationBox = () => document.getElementById('key_operation_modal');
+export const operationButton = (name) =>
+  Array.from(operationBox().querySelectorAll('button')).find((button) => button.textContent === name) ?? null;
