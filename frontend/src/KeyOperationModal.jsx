@@ -134,10 +134,15 @@ function OperationBox({ request, table, sections, onClose, onDone, cancelRef }) 
   // A box that closed takes no answer.
   useEffect(() => () => void ++asked.current, []);
 
-  // The field takes the keyboard with its text selected, to be typed over or changed.
+  // The field takes the keyboard with its text selected, to be typed over or changed; a delete's
+  // box takes it itself, so that Escape closes it and Tab reaches its buttons.
+  const boxRef = useRef(null);
   useEffect(() => {
     const field = fieldRef.current;
-    if (!field) return;
+    if (!field) {
+      boxRef.current?.focus();
+      return;
+    }
     field.focus();
     field.select();
   }, []);
@@ -194,7 +199,7 @@ function OperationBox({ request, table, sections, onClose, onDone, cancelRef }) 
   };
 
   return (
-    <div className="modal-box key-op-box" onKeyDown={onBoxKeyDown}>
+    <div ref={boxRef} tabIndex={-1} className="modal-box key-op-box" onKeyDown={onBoxKeyDown}>
       <h3 className="font-bold text-lg">{operationTitle(request)}</h3>
       <KeyList keys={keys} />
       {op === RENAME && (
@@ -243,7 +248,7 @@ function OperationBox({ request, table, sections, onClose, onDone, cancelRef }) 
       {current?.state === 'shown' && <Preview preview={current.preview} />}
       {applying && <p className="translation-note">Waiting for your answer in the confirmation window…</p>}
       <div className="modal-action justify-center">
-        {op !== DELETE && (
+        {(op !== DELETE || current === null || current.state === 'refused') && (
           <button type="button" className="btn" disabled={!canPreview} onClick={preview}>
             Preview
           </button>

@@ -726,7 +726,7 @@ export default function KeyTable({
 
   // An operation done: the selection and the keyboard go where its rows went. A deleted row's
   // keyboard goes to the next row that stays; a renamed or moved one's waits for the reload that
-  // shows its new path.
+  // shows its new path, as does any the reload draws in another line.
   const awaitedPlace = useRef(null);
   const operationDone = (done) => {
     const gone = done.op === DELETE ? new Set(done.keys) : null;
@@ -741,6 +741,8 @@ export default function KeyTable({
       const index = lineAfterDelete(entries, table.keys, activePlace.index, gone);
       if (index < 0) return;
       goTo(index, activePlace.column);
+      // The reload draws the rows anew, the row it went to in another line.
+      awaitedPlace.current = { key: table.keys[entries[index]], file: active.file };
       placedByOperation.current = true;
       return;
     }
