@@ -25,6 +25,11 @@ struct NewNode {
   std::vector<NewNode> children;
   // Each child's place by its key: a paste of thousands of rows finds its siblings at once.
   std::unordered_map<std::string, std::size_t> places = {};
+  // A leaf whose value is source text (PathSource) rather than a text to quote.
+  std::function<std::string(std::string_view)> source = {};
+  std::string comment = {};
+
+  bool leaf() const { return text.has_value() || static_cast<bool>(source); }
 };
 
 NewNode* ChildNamed(NewNode& node, const std::string& key) {
@@ -168,10 +173,13 @@ class Renderer {
 
   // One member on lines of its own, each starting with `indent`.
   void Lines(std::string& out, const NewNode& node, const std::string& indent, bool comma) const {
+    if (!node.comment.empty()) out.append(indent).append(node.comment).append(style_.line_end);
     out += indent;
     out += Key(node.key);
     out += style_.colon;
-    if (node.text) {
+    if (node.source) {
+      out += node.source(indent);
+    } else if (node.text) {
       out += style_.Literal(*node.text);
     } else {
       out += '{';
@@ -189,10 +197,21 @@ class Renderer {
     out += style_.line_end;
   }
 
-  // One member within a line: `key: 'text'` or `key: { child: 'text' }`.
-  void Inline(std::string& out, const NewNode& node) const {
+  // One member within a line: `key: 'text'` or `key: { child: 'text' }`; a source value's
+  // later lines start with `indent`.
+  void Inline(std::string& out, const NewNode& node, std::string_view indent) const {
+    if (node.comment.starts_with("//")) {
+      // A comment that runs to the end of its line would swallow the rest of this one.
+      out.append("/*").append(std::string_view(node.comment).substr(2)).append(" */ ");
+    } else if (!node.comment.empty()) {
+      out.append(node.comment).append(" ");
+    }
     out += Key(node.key);
     out += style_.colon;
+    if (node.source) {
+      out += node.source(indent);
+      return;
+    }
     if (node.text) {
       out += style_.Literal(*node.text);
       return;
@@ -200,7 +219,7 @@ class Renderer {
     out += "{ ";
     for (std::size_t i = 0; i < node.children.size(); ++i) {
       if (i > 0) out += ", ";
-      Inline(out, node.children[i]);
+      Inline(out, node.children[i], indent);
     }
     out += " }";
   }
@@ -215,10 +234,12 @@ struct Insertion {
   std::string text;
 };
 
+// `keeps_members`: whether the object still has members of its own after the change; when it
+// has none left the last new member is its last and takes no separating comma.
 Insertion InsertionInto(std::string_view bytes, const FileStyle& style, const ObjectLiteral& object,
-                        const std::vector<NewNode>& nodes) {
+                        const std::vector<NewNode>& nodes, bool keeps_members = true) {
   const Renderer renderer(style, object);
-  const bool has_members = !object.entries.empty();
+  const bool has_members = keeps_members && !object.entries.empty();
   Insertion insertion;
   const std::size_t line_end = bytes.find('\n', object.open);
   if (OpensItsLine(bytes, object.open) && line_end != std::string_view::npos && line_end < object.close) {
@@ -240,9 +261,10 @@ Insertion InsertionInto(std::string_view bytes, const FileStyle& style, const Ob
   // The object goes on within its line: the new members go right after its brace.
   insertion.at = object.open + 1;
   insertion.text = " ";
+  const std::string indent = std::string(IndentOfLine(bytes, object.open)) + style.unit;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (i > 0) insertion.text += ", ";
-    renderer.Inline(insertion.text, nodes[i]);
+    renderer.Inline(insertion.text, nodes[i], indent);
   }
   insertion.text += has_members ? "," : " ";
   return insertion;
@@ -271,7 +293,7 @@ types::Result<std::string> WithMembersAdded(std::string_view bytes, FileSyntax s
       AppendPathSegment(path_text, segment);
       const bool leaf = i + 1 == member.path.size();
       NewNode* child = ChildNamed(*node, segment);
-      if (child != nullptr && (leaf || child->text)) {
+      if (child != nullptr && (leaf || child->leaf())) {
         return std::unexpected(Error::Plain("the key " + path_text + " is given twice, or inside a key given too"));
       }
       if (child == nullptr) {
@@ -346,6 +368,45 @@ types::Result<std::string> WithValueReplacedAt(std::string_view bytes, FileSynta
     return std::unexpected(checked.error());
   }
   return after;
+}
+
+types::Result<std::vector<ByteEdit>> SourceInsertions(std::string_view bytes, const LanguageFile& file,
+                                                      const std::vector<PathSource>& members,
+                                                      const std::function<bool(int literal)>& emptied) {
+  std::map<int, NewNode> groups;
+  for (const PathSource& member : members) {
+    auto anchor = AnchorOf(file, member.path);
+    if (!anchor) return std::unexpected(anchor.error());
+    NewNode* node = &groups[anchor->literal];
+    std::string path_text = SectionText(member.path, anchor->depth);
+    for (std::size_t i = anchor->depth; i < member.path.size(); ++i) {
+      const std::string& segment = member.path[i];
+      AppendPathSegment(path_text, segment);
+      const bool leaf = i + 1 == member.path.size();
+      NewNode* child = ChildNamed(*node, segment);
+      if (child != nullptr && (leaf || child->leaf())) {
+        return std::unexpected(Error::Plain("the key " + path_text + " is given twice, or inside a key given too"));
+      }
+      if (child == nullptr) {
+        child = &AddChild(*node, segment);
+        if (leaf) {
+          child->source = member.source;
+          child->comment = member.comment;
+        }
+      }
+      node = child;
+    }
+  }
+  const FileStyle style = StyleOf(bytes, file);
+  std::vector<ByteEdit> edits;
+  for (const auto& [literal, root] : groups) {
+    const bool keeps = !emptied || !emptied(literal);
+    Insertion insertion =
+        InsertionInto(bytes, style, file.objects()[static_cast<std::size_t>(literal)], root.children, keeps);
+    edits.push_back(ByteEdit{insertion.at, insertion.at, std::move(insertion.text)});
+  }
+  std::sort(edits.begin(), edits.end(), [](const ByteEdit& a, const ByteEdit& b) { return a.from < b.from; });
+  return edits;
 }
 
 types::Result<std::string> PlaceOf(const LanguageFile& file, const KeyPath& path) {

@@ -2,6 +2,8 @@
 // Changes to a language file's bytes at key paths, written in the file's own style: its line
 // ends, indentation, quotes, spacing after the colon and commas. Only the bytes of the member
 // added or the value replaced change; a change that would move anything else is refused.
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +34,35 @@ types::Result<std::string> WithMembersAdded(std::string_view bytes, FileSyntax s
 types::Result<std::string> WithValueReplacedAt(std::string_view bytes, FileSyntax syntax, const KeyPath& path,
                                                std::string_view text,
                                                std::optional<std::string_view> shown = std::nullopt);
+
+// A change of a file's bytes: [from, to) replaced by `text`.
+struct ByteEdit {
+  std::size_t from = 0;
+  std::size_t to = 0;
+  std::string text;
+};
+
+// A member whose value is source text to write as it stands (a value taken from elsewhere in
+// the same file) rather than a text to quote.
+struct PathSource {
+  KeyPath path;
+  // The value's source for a member whose first line starts with `indent`, so that the lines of
+  // a section taken from another depth can follow their new place.
+  std::function<std::string(std::string_view indent)> source;
+  // A whole comment ("// …" or "/* … */") to write on the line above the member, or "". Within
+  // a line a "// …" comment is written as "/* … */", so it must not hold "*/".
+  std::string comment = {};
+};
+
+// The insertions that put `members` into `file` (read from `bytes`) where WithMembersAdded puts
+// new members, with the sections still missing created the same way; as edits of `bytes` in
+// order, neither made nor checked. `emptied` names the object literals (by index into
+// file.objects()) that lose all their own members in the same change: what goes into them then
+// takes no comma before members that are no longer there. Refused as WithMembersAdded refuses
+// a path.
+types::Result<std::vector<ByteEdit>> SourceInsertions(std::string_view bytes, const LanguageFile& file,
+                                                      const std::vector<PathSource>& members,
+                                                      const std::function<bool(int literal)>& emptied = {});
 
 // The code of the errors above that say the file holds what the user did not see: a key
 // added, or a value changed, since it was shown.
