@@ -1,5 +1,5 @@
 import { screen } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { installFakeHost, keyTable } from './fakeHost.js';
 import { dialog, keyCell, loadFolder, markOf, renderPage, selectedKeys, settle, shownKeys } from './page.jsx';
 
@@ -160,5 +160,25 @@ describe('selecting rows by their keys', () => {
     await loadFolder(user, App, '/elsewhere');
     expect(shownKeys()).toEqual(['a', 'b', 'c', 'd', 'e', 'f']);
     expect(selectedKeys()).toEqual([]);
+  });
+});
+
+describe('a selection in a table larger than its box', () => {
+  it('stays on its rows as they scroll out of view and back, and covers rows drawn only later', async () => {
+    vi.spyOn(HTMLElement.prototype, 'clientHeight', 'get').mockReturnValue(600);
+    vi.spyOn(HTMLElement.prototype, 'clientWidth', 'get').mockReturnValue(1200);
+    const rows = Array.from({ length: 300 }, (_, row) => [`key.${row}`, `Text ${row}`]);
+    const { user } = await loaded(keyTable(rows, [['de_DE.js'], ['en_US.js']]));
+    await clickKeys(user, ['key.2', 'ctrl key.4']);
+    await user.keyboard('{Control>}{End}{/Control}');
+    expect(keyCell('key.2')).toBeNull();
+    expect(selectedKeys()).toEqual([]);
+    await user.keyboard('{Control>}{Home}{/Control}');
+    expect(selectedKeys()).toEqual(['key.2', 'key.4']);
+
+    await user.keyboard('{Control>}a{/Control}{Control>}{End}{/Control}');
+    expect(keyCell('key.299')).not.toBeNull();
+    expect(selectedKeys()).toContain('key.299');
+    expect(selectedKeys()).toEqual(shownKeys());
   });
 });
