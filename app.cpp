@@ -18,6 +18,7 @@
 #include "ui/configuration.hpp"
 #include "ui/confirmation.hpp"
 #include "ui/edit.hpp"
+#include "ui/key_operations.hpp"
 #include "ui/many_translations.hpp"
 #include "ui/meant_marks.hpp"
 #include "ui/place.hpp"
@@ -279,6 +280,19 @@ std::string App::AddTranslationsHandler(const std::string& pasted, const std::st
                         [&] { return ui::AddTranslationsHandler(pasted, folder); });
 }
 
+std::expected<nlohmann::json, std::string> App::PreviewKeyOperationHandler(const std::string& folder,
+                                                                           const std::string& operation) const {
+  return ui::PreviewKeyOperationHandler(folder, operation);
+}
+
+std::string App::KeyOperationHandler(const std::string& folder, const std::string& operation,
+                                     const std::string& previewed) {
+  auto ask = ui::CheckKeyOperation(folder, operation, previewed);
+  if (!ask) return std::move(ask.error());
+  return ConfirmedWrite(folder, ask->title, ui::ConfirmationText(ask->question, folder, ask->files), std::nullopt,
+                        [&] { return ui::KeyOperationHandler(folder, operation, previewed); });
+}
+
 std::string App::UndoHandler() {
   // Held throughout, so that a write finishing meanwhile is remembered after the undo, not lost
   // under it.
@@ -374,6 +388,8 @@ shell::BoundObject App::Bind() {
               shell::Expose("PreviewRowsHandler", this, &App::PreviewRowsHandler),
               shell::Expose("AddTranslationsHandler", this, &App::AddTranslationsHandler),
               shell::Expose("PlaceKeyHandler", this, &App::PlaceKeyHandler),
+              shell::Expose("PreviewKeyOperationHandler", this, &App::PreviewKeyOperationHandler),
+              shell::Expose("KeyOperationHandler", this, &App::KeyOperationHandler),
               shell::Expose("UndoHandler", this, &App::UndoHandler),
               shell::Expose("LastWriteHandler", this, &App::LastWriteHandler),
               shell::Expose("FolderChangesHandler", this, &App::FolderChangesHandler),

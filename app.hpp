@@ -84,6 +84,15 @@ class App {
   std::string AddTranslationsHandler(const std::string& pasted, const std::string& folder);
   // Where a typed key would go in the folder: {"path","place"}; writes nothing.
   std::expected<nlohmann::json, std::string> PlaceKeyHandler(const std::string& key, const std::string& folder) const;
+  // What renaming, moving or deleting keys in every language file of `folder` would change
+  // (see ui::PreviewKeyOperationHandler); writes nothing. `operation` is JSON text.
+  std::expected<nlohmann::json, std::string> PreviewKeyOperationHandler(const std::string& folder,
+                                                                        const std::string& operation) const;
+  // Does the operation that PreviewKeyOperationHandler answered `previewed` for, after a YES to
+  // its question ("Rename home.title to page.title in 36 files?"), as one step to undo; refused,
+  // asking nothing, when a file no longer holds what the preview read.
+  std::string KeyOperationHandler(const std::string& folder, const std::string& operation,
+                                  const std::string& previewed);
   // Gives the files of the last successful write their old bytes back, after a YES to "Do you
   // want to undo your last change?" naming them, as every write asks. The last write is kept on
   // disk, so this holds after Keldrane was closed too, while its files are as it left them.

@@ -340,6 +340,7 @@ TEST_F(AppTest, BoundMethodsAnswerJsonAndRejectAFailedLoad) {
       {"LastWriteHandler", 0},        {"FolderChangesHandler", 1},
       {"PreviewRowsHandler", 3},
       {"PlaceKeyHandler", 2},
+      {"PreviewKeyOperationHandler", 2}, {"KeyOperationHandler", 3},
       {"TranslationProblemsHandler", 4}, {"MarkMeantHandler", 2},    {"UnmarkMeantHandler", 2},
       {"AddConfigurationHandler", 1}, {"DowloadConfigHandler", 0}, {"RecentFoldersHandler", 0},
       {"ForgetFolderHandler", 1},     {"ChooseFolderHandler", 0},        {"StartFolderHandler", 0},
@@ -372,6 +373,62 @@ TEST_F(AppTest, BoundMethodsAnswerJsonAndRejectAFailedLoad) {
   EXPECT_EQ(Find(bound, "UndoHandler").call({}), "\"Error undoing: there is no change to undo\"");
   EXPECT_EQ(Find(bound, "AddConfigurationHandler").call({"{}"}),
             "\"Your configuration has been added to the file.\"");
+}
+
+// An operation on keys is previewed, asked about once for all its files, written as one step,
+// and undone as one.
+TEST_F(AppTest, KeyOperationIsPreviewedAskedWrittenAndUndoneAsOneStep) {
+  std::ofstream(folder_ / "de_DE.js", std::ios::trunc) << "export default {\n  home: {\n    title:'Titel',\n  },\n}\n";
+  std::ofstream(folder_ / "en_US.json") << "{\r\n  \"home\": {\r\n    \"title\": \"Home\"\r\n  },\r\n  \"x\": 1\r\n}\r\n";
+  std::ofstream(folder_ / "fr_FR.js") << "export default {\n  other:'Autre',\n}\n";
+  const std::vector<std::string> names = {"de_DE.js", "en_US.json", "fr_FR.js"};
+  const auto contents = [&] {
+    std::vector<std::string> all;
+    for (const auto& name : names) all.push_back(Slurp(folder_ / name));
+    return all;
+  };
+  const auto original = contents();
+  auto app = NewApp();
+  app->startup(&context_);
+  const auto bound = app->Bind();
+  const std::string operation = R"({"op": "rename", "keys": ["home.title"], "to": "page.title"})";
+
+  auto answer = Find(bound, "PreviewKeyOperationHandler").call({folder_.string(), operation});
+  ASSERT_TRUE(answer) << answer.error();
+  const auto preview = nlohmann::json::parse(*answer);
+  EXPECT_EQ(preview["question"], "Rename home.title to page.title in 2 files?");
+  EXPECT_EQ(preview["fileCount"], 2);
+  EXPECT_EQ(preview["keyCount"], 1);
+  ASSERT_EQ(preview["files"].size(), 2u);
+  EXPECT_EQ(preview["files"][0]["name"], "de_DE.js");
+  EXPECT_EQ(preview["files"][1]["name"], "en_US.json");
+  const std::string previewed = preview["previewed"];
+  EXPECT_EQ(contents(), original);
+
+  dialog_.answer = "NO";
+  EXPECT_EQ(app->KeyOperationHandler(folder_.string(), operation, previewed), "Enter your translations here \U0001F447");
+  ASSERT_EQ(dialog_.asked.size(), 1u);
+  EXPECT_EQ(dialog_.asked[0].title, "Do you want to rename this key?");
+  EXPECT_EQ(dialog_.asked[0].message, "Rename home.title to page.title in 2 files?");
+  EXPECT_EQ(contents(), original);
+
+  dialog_.answer = "YES";
+  EXPECT_EQ(Find(bound, "KeyOperationHandler").call({folder_.string(), operation, previewed}),
+            "\"Renamed home.title to page.title in 2 files\"");
+  const auto renamed = contents();
+  EXPECT_EQ(renamed[0], "export default {\n  page:{\n    title:'Titel',\n  },\n}\n");
+  EXPECT_EQ(renamed[1], "{\r\n  \"page\": {\r\n    \"title\": \"Home\"\r\n  },\r\n  \"x\": 1\r\n}\r\n");
+  EXPECT_EQ(renamed[2], original[2]);
+  EXPECT_EQ(app->LastWriteHandler(), (nlohmann::json{{"folder", folder_.string()}, {"files", 2}}));
+
+  // The same preview again: the files no longer hold what it read; nothing is asked.
+  const auto asked = dialog_.asked.size();
+  EXPECT_EQ(app->KeyOperationHandler(folder_.string(), operation, previewed),
+            "de_DE.js changed on disk since the preview");
+  EXPECT_EQ(dialog_.asked.size(), asked);
+
+  EXPECT_EQ(app->UndoHandler(), "Your last change has been undone.");
+  EXPECT_EQ(contents(), original);
 }
 
 TEST_F(AppTest, KeyTableAnswersRowsAndEachFilesGapsOrRejects) {
