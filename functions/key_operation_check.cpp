@@ -14,29 +14,29 @@ namespace {
 
 using types::Error;
 
-// A value as the check compares it: its kind, and its text unless it is a section.
+// A value as the check names it when it differs: its kind, and its text unless it is a section.
 std::string Shown(ValueKind kind, std::string_view text) {
   std::string shown(1, static_cast<char>('0' + static_cast<int>(kind)));
   if (kind != ValueKind::kObject) shown.append(":").append(text);
   return shown;
 }
 
-std::uint64_t Digest(std::string_view path, std::string_view shown) {
-  std::uint64_t digest = (Checksum(path) * 0x9E3779B97F4A7C15ull) ^ Checksum(shown);
-  digest *= 0xC2B2AE3D27D4EB4Full;
+std::uint64_t Digest(std::string_view path, ValueKind kind, std::string_view text) {
+  std::uint64_t digest = (Checksum(path) ^ static_cast<std::uint64_t>(kind)) * 0x9E3779B97F4A7C15ull;
+  if (kind != ValueKind::kObject) digest = (digest ^ Checksum(text)) * 0xC2B2AE3D27D4EB4Full;
   return digest ^ (digest >> 31);
 }
 
 // A file's values as a whole, in any order: their count and two sums of their digests, so that
-// two files compare in one pass over each; values that differ leave different sums but by a
-// chance of one in 2^64.
+// two files compare in one pass over each, with nothing kept per value; values that differ leave
+// different sums but by a chance of one in 2^64.
 struct ValuesDigest {
   std::size_t count = 0;
   std::uint64_t sum = 0;
   std::uint64_t square_sum = 0;
 
-  void Add(std::string_view path, std::string_view shown) {
-    const std::uint64_t digest = Digest(path, shown);
+  void Add(std::string_view path, ValueKind kind, std::string_view text) {
+    const std::uint64_t digest = Digest(path, kind, text);
     ++count;
     sum += digest;
     square_sum += digest * digest;
@@ -44,39 +44,78 @@ struct ValuesDigest {
   bool operator==(const ValuesDigest&) const = default;
 };
 
-// Every value of `before` at the path the moves give it (none for a value deleted, or one in a
+// Path texts looked up by view, so that a visit of thousands of values copies none of them.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+template <typename Value>
+using ByPath = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+
+using Take = std::function<void(std::string_view path, ValueKind kind, std::string_view text)>;
+
+// Every value of `before` at the path the moves give it (none for a value deleted, or for a
 // section the change took away), and the sections the change made.
 void ForEachExpected(const LanguageFile& before, const std::vector<KeyMove>& moves, const FileKeyChange& change,
-                     const std::function<void(std::string_view path, std::string_view shown)>& take) {
-  std::unordered_map<std::string, const KeyMove*> moved;
+                     const Take& take) {
+  ByPath<const KeyMove*> moved;
   for (const KeyMove& move : moves) moved.emplace(PathText(move.from), &move);
-  const std::unordered_set<std::string> vanished(change.vanished.begin(), change.vanished.end());
+  ByPath<bool> vanished;
+  for (const std::string& section : change.vanished) vanished.emplace(section, true);
   // The members of an object follow it in the visit, so that one moved key's values come in a run.
   std::string from;
   std::optional<std::string> to;
   bool inside = false;
   std::string path;
   before.Visit([&](std::string_view path_text, const Value& value) {
-    const std::string shown = Shown(value.kind, value.text);
     if (inside && path_text.size() > from.size() && path_text.starts_with(from) && path_text[from.size()] == '.') {
       if (to) {
         path.assign(*to).append(path_text.substr(from.size()));
-        take(path, shown);
+        take(path, value.kind, value.text);
       }
       return true;
     }
     inside = false;
-    if (const auto found = moved.find(std::string(path_text)); found != moved.end()) {
+    if (const auto found = moved.find(path_text); found != moved.end()) {
       inside = true;
       from.assign(path_text);
       to = found->second->to ? std::optional(PathText(*found->second->to)) : std::nullopt;
-      if (to) take(*to, shown);
+      if (to) take(*to, value.kind, value.text);
       return true;
     }
-    if (!vanished.contains(std::string(path_text))) take(path_text, shown);
+    if (!vanished.contains(path_text)) take(path_text, value.kind, value.text);
     return true;
   });
-  for (const std::string& section : change.created) take(section, Shown(ValueKind::kObject, {}));
+  for (const std::string& section : change.created) take(section, ValueKind::kObject, {});
+}
+
+// The first path, in the order of the file after the change, that is not as it should be, else
+// the first that went missing: what a refusal names.
+std::string FirstDifference(const LanguageFile& before, const LanguageFile& after, const std::vector<KeyMove>& moves,
+                            const FileKeyChange& change) {
+  ByPath<std::string> wanted;
+  ForEachExpected(before, moves, change, [&](std::string_view path, ValueKind kind, std::string_view text) {
+    wanted.emplace(path, Shown(kind, text));
+  });
+  std::optional<std::string> differs;
+  ByPath<bool> seen;
+  after.Visit([&](std::string_view path, const Value& value) {
+    if (differs) return false;
+    seen.emplace(path, true);
+    const auto found = wanted.find(path);
+    if (found == wanted.end() || found->second != Shown(value.kind, value.text)) {
+      differs = "the change would also change " + std::string(path) + "; edit this file by hand";
+    }
+    return true;
+  });
+  if (differs) return *differs;
+  std::map<std::string, bool> missing;
+  for (const auto& [path, shown] : wanted) {
+    if (!seen.contains(path)) missing.emplace(path, true);
+  }
+  if (!missing.empty()) return "the change would lose " + missing.begin()->first + "; edit this file by hand";
+  // Values that differ only where their digests meet by chance: nothing to name.
+  return {};
 }
 
 }  // namespace
@@ -88,39 +127,17 @@ types::Result<> CheckKeyChange(const LanguageFile& before, FileSyntax syntax, co
     return std::unexpected(Error::Plain("the change would leave the file unreadable (" + after.error().Text() + ")"));
   }
   ValuesDigest expected;
-  ForEachExpected(before, moves, change, [&](std::string_view path, std::string_view shown) { expected.Add(path, shown); });
+  ForEachExpected(before, moves, change,
+                  [&](std::string_view path, ValueKind kind, std::string_view text) { expected.Add(path, kind, text); });
   ValuesDigest got;
   after->Visit([&](std::string_view path, const Value& value) {
-    got.Add(path, Shown(value.kind, value.text));
+    got.Add(path, value.kind, value.text);
     return true;
   });
   if (got == expected) return {};
-
-  // Named for the answer: the first path, in the order of the file after the change, that is not
-  // as it should be, else the first that went missing.
-  std::unordered_map<std::string, std::string> wanted;
-  ForEachExpected(before, moves, change,
-                  [&](std::string_view path, std::string_view shown) { wanted.emplace(path, shown); });
-  std::optional<std::string> differs;
-  std::unordered_set<std::string> seen;
-  after->Visit([&](std::string_view path, const Value& value) {
-    if (differs) return false;
-    seen.emplace(path);
-    const auto found = wanted.find(std::string(path));
-    if (found == wanted.end() || found->second != Shown(value.kind, value.text)) {
-      differs = "the change would also change " + std::string(path) + "; edit this file by hand";
-    }
-    return true;
-  });
-  if (differs) return std::unexpected(Error::Plain(*differs));
-  std::map<std::string, std::string> missing;
-  for (const auto& [path, shown] : wanted) {
-    if (!seen.contains(path)) missing.emplace(path, shown);
-  }
-  if (!missing.empty()) {
-    return std::unexpected(Error::Plain("the change would lose " + missing.begin()->first + "; edit this file by hand"));
-  }
-  return {};
+  std::string difference = FirstDifference(before, *after, moves, change);
+  if (difference.empty()) return {};
+  return std::unexpected(Error::Plain(std::move(difference)));
 }
 
 }  // namespace functions

@@ -76,7 +76,11 @@ FileWork Work(const std::string& name, std::string_view bytes, const std::vector
     work.failure = std::move(checked.error().text);
     return work;
   }
-  if (diff) work.diff = DiffOfEdits(bytes, change->edits);
+  if (diff) {
+    // A preview keeps the lines alone: its files' new bytes would hold memory for nothing.
+    work.diff = DiffOfEdits(bytes, change->edits);
+    change->after = std::string();
+  }
   work.change = std::move(*change);
   return work;
 }
@@ -156,18 +160,24 @@ std::optional<Previewed> ParsePreviewed(std::string_view text) {
   }
 }
 
+// A file's bytes as a preview saw them.
+struct Seen {
+  std::size_t size = 0;
+  std::string checksum;
+};
+Seen SeenOf(std::string_view bytes) { return Seen{bytes.size(), BytesDigest(bytes)}; }
+
 // Whether the files hold the bytes the preview read, and the preview was of this operation here.
 types::Result<Previewed> CheckPreviewed(const std::string& folder, const KeyOperation& operation,
                                         std::string_view text, const std::vector<std::string>& names,
-                                        const std::function<std::string_view(std::size_t)>& bytes) {
+                                        const std::vector<Seen>& now) {
   auto previewed = ParsePreviewed(text);
   if (!previewed) return Refused("the change has not been previewed");
   if (previewed->operation != OperationDigest(folder, operation)) return Refused("the change is not the one previewed");
   for (std::size_t i = 0; i < names.size(); ++i) {
     const auto seen = previewed->files.find(names[i]);
     if (seen == previewed->files.end()) return Refused(names[i] + " was added to the folder since the preview");
-    const std::string_view now = bytes(i);
-    if (seen->second.first != now.size() || seen->second.second != BytesDigest(now)) {
+    if (seen->second.first != now[i].size || seen->second.second != now[i].checksum) {
       return Refused(names[i] + " changed on disk since the preview");
     }
   }
@@ -214,15 +224,15 @@ types::Result<std::vector<std::string>> PreviewedFiles(const std::string& folder
                                                        std::string_view previewed) {
   auto files = ListLanguageFiles(folder);
   if (!files) return std::unexpected(std::move(files.error()));
-  std::vector<std::string> contents;
-  contents.reserve(files->paths.size());
+  // Each file's bytes are let go once they are summed, so that the next read takes their memory.
+  std::vector<Seen> now;
+  now.reserve(files->paths.size());
   for (const std::string& path : files->paths) {
     auto read = ReadRegularFile(path, kMaxLanguageFileBytes);
     if (!read) return std::unexpected(std::move(read.error()));
-    contents.push_back(std::move(*read));
+    now.push_back(SeenOf(*read));
   }
-  auto checked = CheckPreviewed(folder, operation, previewed, files->names,
-                                [&](std::size_t i) { return std::string_view(contents[i]); });
+  auto checked = CheckPreviewed(folder, operation, previewed, files->names, now);
   if (!checked) return std::unexpected(std::move(checked.error()));
   std::vector<std::string> paths;
   for (const std::string& name : checked->changed) paths.push_back(folder + "/" + name);
@@ -238,7 +248,10 @@ types::Result<FileChanges> WriteKeyOperation(const std::string& folder, const Ke
   auto set = LockedSet::Open(files->paths);
   if (!set) return std::unexpected(SetError(std::move(set.error())));
   const auto bytes = [&](std::size_t i) { return std::string_view(set->bytes(i)); };
-  if (auto checked = CheckPreviewed(folder, operation, previewed, files->names, bytes); !checked) {
+  std::vector<Seen> now;
+  now.reserve(set->size());
+  for (std::size_t i = 0; i < set->size(); ++i) now.push_back(SeenOf(set->bytes(i)));
+  if (auto checked = CheckPreviewed(folder, operation, previewed, files->names, now); !checked) {
     return std::unexpected(std::move(checked.error()));
   }
   auto works = WorkAll(files->names, bytes, *moves, false);
