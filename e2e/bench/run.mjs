@@ -6,7 +6,7 @@
 // into the page and searched there; flat folders only, as the old path knew no nesting) and
 // beside the targets; then times `keldrane check` as a whole process.
 //   node e2e/bench/run.mjs [--sizes real,12x1000,40x10000,nested-40x10000,10x100000,projects] [--runs N]
-//                          [--writes-only] [--checks-only] [--startup-only] [--reload-only]
+//                          [--writes-only] [--checks-only] [--startup-only] [--reload-only] [--keyops-only]
 // Then it times the window's start (lib/startup.mjs: to the painted table of a folder named on the
 // command line, and to the painted home view) and the reload of one file changed on disk in a
 // 40 x 10,000 folder (lib/reload.mjs); --startup-only and --reload-only time those alone (both
@@ -14,7 +14,8 @@
 // It ends with the host's times for a paste of 20,000 rows and for one key added to 200 files
 // (lib/writes.mjs); --writes-only times those alone. Beside them, what the translation checks add
 // to the load of a 40 x 10,000 folder, `keldrane check` of that folder and `keldrane --version`
-// (lib/checks.mjs); --checks-only times those alone.
+// (lib/checks.mjs); --checks-only times those alone. Last, the host's rename of one key in 200
+// files of 10,000 keys, previewed and written (lib/keyops.mjs); --keyops-only times that alone.
 // KELDRANE_BINARY names the app (default: build/keldrane).
 import { spawnSync } from 'node:child_process';
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, statSync } from 'node:fs';
@@ -34,6 +35,7 @@ import { formatTable, median, ms, sizeLabel, verdict } from './lib/report.mjs';
 import { isLanguageName } from '../lib/fixtures.mjs';
 import { timeWrites } from './lib/writes.mjs';
 import { timeChecks } from './lib/checks.mjs';
+import { timeKeyOperations } from './lib/keyops.mjs';
 import { timeStartup } from './lib/startup.mjs';
 import { timeReload } from './lib/reload.mjs';
 
@@ -75,13 +77,15 @@ const loadAverage = () => loadavg()[0].toFixed(1);
 const folderName = (size) => size.id;
 
 function options(argv) {
-  const chosen = { sizes: SIZES, runs: null, writesOnly: false, checksOnly: false, startupOnly: false, reloadOnly: false };
+  const chosen = { sizes: SIZES, runs: null, writesOnly: false, checksOnly: false, startupOnly: false, reloadOnly: false,
+    keyopsOnly: false };
   for (let i = 0; i < argv.length; i++) {
     if (argv[i] === '--runs') chosen.runs = Number(argv[++i]);
     else if (argv[i] === '--writes-only') chosen.writesOnly = true;
     else if (argv[i] === '--checks-only') chosen.checksOnly = true;
     else if (argv[i] === '--startup-only') chosen.startupOnly = true;
     else if (argv[i] === '--reload-only') chosen.reloadOnly = true;
+    else if (argv[i] === '--keyops-only') chosen.keyopsOnly = true;
     else if (argv[i] === '--sizes') {
       chosen.sizes = argv[++i].split(',').map((text) => {
         const known = SIZES.find((s) => s.id === text);
@@ -406,6 +410,16 @@ function printChecks(binary) {
   }
 }
 
+function printKeyOperations(binary) {
+  log('timing a key renamed in 200 files of 10,000 keys in the host, previewed and written');
+  try {
+    console.log(`\nOperations on keys (key_operation_speed; ${cpus().length} cores):\n${timeKeyOperations(binary)}`);
+  } catch (error) {
+    log(`  ${error.message}`);
+    process.exitCode = 1;
+  }
+}
+
 // The window's start: with a folder on the command line (the real drifted project) to its painted
 // table, and without one to the painted home view; and the reload of one changed file of a
 // 40 x 10,000 folder.
@@ -491,11 +505,12 @@ function reportStartAndReload({ starts, reload, errors }) {
 }
 
 async function main() {
-  const { sizes: asked, runs, writesOnly, checksOnly, startupOnly, reloadOnly } = options(process.argv.slice(2));
+  const { sizes: asked, runs, writesOnly, checksOnly, startupOnly, reloadOnly, keyopsOnly } = options(process.argv.slice(2));
   const binary = requireBinary();
-  if (writesOnly || checksOnly) {
+  if (writesOnly || checksOnly || keyopsOnly) {
     if (writesOnly) printWrites(binary);
     if (checksOnly) printChecks(binary);
+    if (keyopsOnly) printKeyOperations(binary);
     return;
   }
   const partsOnly = startupOnly || reloadOnly;
@@ -546,6 +561,7 @@ async function main() {
     console.log(reportStartAndReload(startAndReload));
     printWrites(binary);
     printChecks(binary);
+    printKeyOperations(binary);
   } finally {
     if (xvfb) await xvfb.stop();
     rmSync(root, { recursive: true, force: true });
