@@ -17,6 +17,7 @@ import './journeys/disk-changes.mjs';
 import './journeys/undo-loop.mjs';
 import './journeys/conflict.mjs';
 import './journeys/checks.mjs';
+import './journeys/keys.mjs';
 
 const started = Date.now();
 before(() => console.log(`end-to-end journeys of ${BINARY}; screenshots in ${OUTPUT}`));
