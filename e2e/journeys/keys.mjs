@@ -1,7 +1,7 @@
 // Keys renamed and deleted in every file of the real 36-language folder at once: a row chosen by
-// its key, its menu's "Rename…", the host's preview of all 36 files, YES; then three rows chosen
-// with Ctrl+click and deleted with the Delete key. Each time node reads every file back, and Undo
-// gives every file its bytes back.
+// its key, its menu's "Rename…", a name taken refused in the box, the host's preview of all 36
+// files, YES; then three rows chosen with Ctrl+click and deleted with the Delete key. Each time
+// node reads every file back, and Undo gives every file its bytes back.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -158,6 +158,15 @@ journey('25-rename-and-delete-keys', async (j) => {
   await (await menu.findElement(By.xpath('.//button[normalize-space(.)="Rename…"]'))).click();
   const field = await driver.wait(until.elementLocated(By.css(`${BOX} input`)), 10000, 'the rename box shows no field');
   assert.equal(await field.getAttribute('value'), from);
+
+  // A name another key has is refused in the box, which stays for another name.
+  const taken = 'access_title';
+  await page.typeInto(field, taken);
+  await (await boxButton(driver, 'Preview')).click();
+  const refusal = await driver.wait(until.elementLocated(By.css(`${BOX} [role="alert"]`)), 15000, 'no refusal of a name taken');
+  assert.match(await refusal.getText(), new RegExp(taken), 'the refusal does not name the key that has the name');
+  assert.equal(await (await boxButton(driver, 'Apply')).isEnabled(), false, 'Apply is offered for a refused name');
+
   await page.typeInto(field, to);
   await (await boxButton(driver, 'Preview')).click();
 
