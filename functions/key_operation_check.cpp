@@ -27,23 +27,6 @@ std::uint64_t Digest(std::string_view path, ValueKind kind, std::string_view tex
   return digest ^ (digest >> 31);
 }
 
-// A file's values as a whole, in any order: their count and two sums of their digests, so that
-// two files compare in one pass over each, with nothing kept per value; values that differ leave
-// different sums but by a chance of one in 2^64.
-struct ValuesDigest {
-  std::size_t count = 0;
-  std::uint64_t sum = 0;
-  std::uint64_t square_sum = 0;
-
-  void Add(std::string_view path, ValueKind kind, std::string_view text) {
-    const std::uint64_t digest = Digest(path, kind, text);
-    ++count;
-    sum += digest;
-    square_sum += digest * digest;
-  }
-  bool operator==(const ValuesDigest&) const = default;
-};
-
 // Path texts looked up by view, so that a visit of thousands of values copies none of them.
 struct TextHash {
   using is_transparent = void;
@@ -120,22 +103,35 @@ std::string FirstDifference(const LanguageFile& before, const LanguageFile& afte
 
 }  // namespace
 
-types::Result<> CheckKeyChange(const LanguageFile& before, FileSyntax syntax, const std::vector<KeyMove>& moves,
-                               const FileKeyChange& change) {
+void ValuesSum::Add(std::string_view path, ValueKind kind, std::string_view text) {
+  const std::uint64_t digest = Digest(path, kind, text);
+  ++count;
+  sum += digest;
+  square_sum += digest * digest;
+}
+
+ValuesSum ExpectedValues(const LanguageFile& before, const std::vector<KeyMove>& moves, const FileKeyChange& change) {
+  ValuesSum expected;
+  ForEachExpected(before, moves, change,
+                  [&](std::string_view path, ValueKind kind, std::string_view text) { expected.Add(path, kind, text); });
+  return expected;
+}
+
+types::Result<> CheckKeyChange(std::string_view before, FileSyntax syntax, const std::vector<KeyMove>& moves,
+                               const FileKeyChange& change, const ValuesSum& expected) {
   auto after = LanguageFile::Read(change.after, syntax);
   if (!after) {
     return std::unexpected(Error::Plain("the change would leave the file unreadable (" + after.error().Text() + ")"));
   }
-  ValuesDigest expected;
-  ForEachExpected(before, moves, change,
-                  [&](std::string_view path, ValueKind kind, std::string_view text) { expected.Add(path, kind, text); });
-  ValuesDigest got;
+  ValuesSum got;
   after->Visit([&](std::string_view path, const Value& value) {
     got.Add(path, value.kind, value.text);
     return true;
   });
   if (got == expected) return {};
-  std::string difference = FirstDifference(before, *after, moves, change);
+  auto old = LanguageFile::Read(before, syntax);
+  if (!old) return std::unexpected(Error::Plain("the file does not read: " + old.error().Text()));
+  std::string difference = FirstDifference(*old, *after, moves, change);
   if (difference.empty()) return {};
   return std::unexpected(Error::Plain(std::move(difference)));
 }

@@ -38,7 +38,10 @@ types::Result<std::string> Changed(std::string_view bytes, FileSyntax syntax, co
   if (!file) return std::unexpected(types::Error::Plain(file.error().Text()));
   auto change = ChangeKeys(bytes, *file, *moves);
   if (!change) return std::unexpected(change.error());
-  if (auto checked = CheckKeyChange(*file, syntax, *moves, *change); !checked) return std::unexpected(checked.error());
+  const ValuesSum expected = ExpectedValues(*file, *moves, *change);
+  if (auto checked = CheckKeyChange(bytes, syntax, *moves, *change, expected); !checked) {
+    return std::unexpected(checked.error());
+  }
   return change->after;
 }
 
@@ -113,6 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "export default {\n  z: 'z',\n};\n"},
         EditCase{"RepeatedKeyLosesEveryMember", kJs, "export default {\n  a: 1,\n  b: 2,\n  a: 3,\n};\n", Delete({"a"}),
                  "export default {\n  b: 2,\n};\n"},
+        EditCase{"MovedIntoAnObjectOnOneLineWithItsCommentWithinTheLine", kJs,
+                 "export default {\n  a: {\n    // note\n    x: 1,\n  },\n  b: { y: 2 },\n};\n", Move({"a.x"}, "b"),
+                 "export default {\n  b: { /* note */ x: 1, y: 2 },\n};\n"},
+        EditCase{"RenamedWithinAnObjectOnOneLineJson", kJson, "{\"a\": {\"x\": 1}}\n", Rename("a.x", "a.y"),
+                 "{\"a\": { \"y\": 1 }}\n"},
         EditCase{"KeyFromASpreadIsRefused", kJs,
                  "const base = { a: 'A' };\nexport default {\n  ...base,\n  b: 'B',\n};\n", Delete({"a"}),
                  "refused: a comes from a spread here, not from a member of its own; edit this file by hand"},
@@ -171,7 +179,7 @@ TEST(KeyOperationCheck, RefusesBytesThatAreNotExactlyTheMoves) {
     SCOPED_TRACE(after);
     FileKeyChange change;
     change.after = after;
-    auto checked = CheckKeyChange(*file, kJs, moves, change);
+    auto checked = CheckKeyChange(bytes, kJs, moves, change, ExpectedValues(*file, moves, change));
     if (refusal.empty()) {
       EXPECT_TRUE(checked) << checked.error().text;
     } else {

@@ -56,32 +56,37 @@ struct FileWork {
 FileWork Work(const std::string& name, std::string_view bytes, const std::vector<KeyMove>& moves, bool diff) {
   FileWork work;
   const FileSyntax syntax = SyntaxOfPath(name);
-  auto file = LanguageFile::Read(bytes, syntax);
-  if (!file) {
-    work.failure = UnreadableText(file.error());
-    return work;
+  ValuesSum expected;
+  {
+    auto file = LanguageFile::Read(bytes, syntax);
+    if (!file) {
+      work.failure = UnreadableText(file.error());
+      return work;
+    }
+    work.obstacles = ObstaclesIn(*file, moves);
+    for (const PathObstacle& obstacle : work.obstacles) {
+      if (obstacle.kind != PathObstacle::Kind::kNone) return work;
+    }
+    for (const KeyMove& move : moves) work.holds.push_back(file->Find(move.from) != nullptr);
+    auto change = ChangeKeys(bytes, *file, moves);
+    if (!change) {
+      work.failure = std::move(change.error().text);
+      return work;
+    }
+    if (change->keys == 0) return work;
+    expected = ExpectedValues(*file, moves, *change);
+    work.change = std::move(*change);
   }
-  work.obstacles = ObstaclesIn(*file, moves);
-  for (const PathObstacle& obstacle : work.obstacles) {
-    if (obstacle.kind != PathObstacle::Kind::kNone) return work;
-  }
-  for (const KeyMove& move : moves) work.holds.push_back(file->Find(move.from) != nullptr);
-  auto change = ChangeKeys(bytes, *file, moves);
-  if (!change) {
-    work.failure = std::move(change.error().text);
-    return work;
-  }
-  if (change->keys == 0) return work;
-  if (auto checked = CheckKeyChange(*file, syntax, moves, *change); !checked) {
+  // The old reading is gone: the new one takes its memory.
+  if (auto checked = CheckKeyChange(bytes, syntax, moves, work.change, expected); !checked) {
     work.failure = std::move(checked.error().text);
     return work;
   }
   if (diff) {
     // A preview keeps the lines alone: its files' new bytes would hold memory for nothing.
-    work.diff = DiffOfEdits(bytes, change->edits);
-    change->after = std::string();
+    work.diff = DiffOfEdits(bytes, work.change.edits);
+    work.change.after = std::string();
   }
-  work.change = std::move(*change);
   return work;
 }
 

@@ -150,7 +150,7 @@ TEST(KeyOperationReadByNode, EveryOperationGivesTheModuleExactlyTheIntendedChang
     auto change = ChangeKeys(c.before, *file, *moves);
     ASSERT_TRUE(change) << change.error().text;
     ASSERT_NE(change->after, c.before);
-    auto checked = CheckKeyChange(*file, c.syntax, *moves, *change);
+    auto checked = CheckKeyChange(c.before, c.syntax, *moves, *change, ExpectedValues(*file, *moves, *change));
     ASSERT_TRUE(checked) << checked.error().text << "\n" << change->after;
     const std::string before = dir / ("before" + std::to_string(i) + c.extension);
     const std::string after = dir / ("after" + std::to_string(i) + c.extension);
