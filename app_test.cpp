@@ -379,7 +379,8 @@ TEST_F(AppTest, BoundMethodsAnswerJsonAndRejectAFailedLoad) {
 // and undone as one.
 TEST_F(AppTest, KeyOperationIsPreviewedAskedWrittenAndUndoneAsOneStep) {
   std::ofstream(folder_ / "de_DE.js", std::ios::trunc) << "export default {\n  home: {\n    title:'Titel',\n  },\n}\n";
-  std::ofstream(folder_ / "en_US.json") << "{\r\n  \"home\": {\r\n    \"title\": \"Home\"\r\n  },\r\n  \"x\": 1\r\n}\r\n";
+  std::ofstream(folder_ / "en_US.json")
+      << "{\r\n  \"home\": {\r\n    \"title\": \"Home\"\r\n  },\r\n  \"x\": 1\r\n}\r\n";
   std::ofstream(folder_ / "fr_FR.js") << "export default {\n  other:'Autre',\n}\n";
   const std::vector<std::string> names = {"de_DE.js", "en_US.json", "fr_FR.js"};
   const auto contents = [&] {
@@ -406,7 +407,8 @@ TEST_F(AppTest, KeyOperationIsPreviewedAskedWrittenAndUndoneAsOneStep) {
   EXPECT_EQ(contents(), original);
 
   dialog_.answer = "NO";
-  EXPECT_EQ(app->KeyOperationHandler(folder_.string(), operation, previewed), "Enter your translations here \U0001F447");
+  EXPECT_EQ(app->KeyOperationHandler(folder_.string(), operation, previewed),
+            "Enter your translations here \U0001F447");
   ASSERT_EQ(dialog_.asked.size(), 1u);
   EXPECT_EQ(dialog_.asked[0].title, "Do you want to rename this key?");
   EXPECT_EQ(dialog_.asked[0].message, "Rename home.title to page.title in 2 files?");

@@ -112,8 +112,9 @@ void ValuesSum::Add(std::string_view path, ValueKind kind, std::string_view text
 
 ValuesSum ExpectedValues(const LanguageFile& before, const std::vector<KeyMove>& moves, const FileKeyChange& change) {
   ValuesSum expected;
-  ForEachExpected(before, moves, change,
-                  [&](std::string_view path, ValueKind kind, std::string_view text) { expected.Add(path, kind, text); });
+  ForEachExpected(before, moves, change, [&](std::string_view path, ValueKind kind, std::string_view text) {
+    expected.Add(path, kind, text);
+  });
   return expected;
 }
 

@@ -68,7 +68,9 @@ TEST(KeyOperationDiff, RebuildsTheNewLinesFromTheOldOnes) {
       {"insert without a line end", crlf, {{18, 18, "  x: 1, "}}},
       {"lines joined", crlf, {{27, 29, ""}}},
       {"to the end without a final line end", "a\nb\nc", {{2, 5, "B\nC\nD"}}},
-      {"several groups", "1\n2\n3\n4\n5\n6\n7\n8\n", {{0, 2, ""}, {4, 4, "x\ny\n"}, {10, 12, "six\n"}, {16, 16, "9\n"}}},
+      {"several groups",
+       "1\n2\n3\n4\n5\n6\n7\n8\n",
+       {{0, 2, ""}, {4, 4, "x\ny\n"}, {10, 12, "six\n"}, {16, 16, "9\n"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

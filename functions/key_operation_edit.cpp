@@ -311,7 +311,8 @@ types::Result<FileKeyChange> ChangeKeys(std::string_view bytes, const LanguageFi
     }
     const auto& entries = index.Entries(section->literal, move.from.back());
     if (entries.empty()) {
-      return Refused(PathText(move.from) + " comes from a spread here, not from a member of its own; edit this file by hand");
+      return Refused(PathText(move.from) +
+                     " comes from a spread here, not from a member of its own; edit this file by hand");
     }
     gone[section->literal].insert(entries.begin(), entries.end());
     found.push_back(Found{&move, section->literal, entries.back(), value});
@@ -324,7 +325,8 @@ types::Result<FileKeyChange> ChangeKeys(std::string_view bytes, const LanguageFi
 
   const auto emptied = [&](int literal) {
     const auto taken = gone.find(literal);
-    return taken != gone.end() && taken->second.size() == file.objects()[static_cast<std::size_t>(literal)].entries.size();
+    const std::size_t members = file.objects()[static_cast<std::size_t>(literal)].entries.size();
+    return taken != gone.end() && taken->second.size() == members;
   };
   // A section a move leaves empty goes too, and so on outwards; one that a moved member goes
   // into stays.
@@ -334,7 +336,8 @@ types::Result<FileKeyChange> ChangeKeys(std::string_view bytes, const LanguageFi
     const KeyPath& from = key.move->from;
     for (std::size_t depth = from.size() - 1; depth > 0; --depth) {
       const Value* section = SectionOf(file, from, depth);
-      if (section == nullptr || section->literal < 0 || receiving.contains(section->literal) || !emptied(section->literal)) {
+      if (section == nullptr || section->literal < 0 || receiving.contains(section->literal) ||
+          !emptied(section->literal)) {
         break;
       }
       const std::string text = PathText(KeyPath(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(depth)));

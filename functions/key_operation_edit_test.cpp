@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"SectionLeftEmptyGoesAndMissingSectionsAreMade", kTs,
                  "export default {\n  home: {\n    title: 'Home',\n  },\n  other: 'x',\n} as const;\n",
                  Rename("home.title", "page.head.title"),
-                 "export default {\n  page: {\n    head: {\n      title: 'Home',\n    },\n  },\n  other: 'x',\n} as const;\n"},
+                 "export default {\n  page: {\n    head: {\n      title: 'Home',\n    },\n  },\n"
+                 "  other: 'x',\n} as const;\n"},
         EditCase{"RenamedSectionFollowsItsNewDepthButNotInsideATemplate", kJs,
                  "const en = {\n  el: {\n    upload: {\n      retry: 'Retry',\n      note: `line one\n    line two`,\n"
                  "    },\n  },\n};\n\nexport default en;\n",
@@ -90,9 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\n  \"a\": {\n    \"x\": \"X\"\n  }\n}\n", Rename("a.x", "a.y"),
                  "{\n  \"a\": {\n    \"y\": \"X\"\n  }\n}\n"},
         EditCase{"MovedIntoASectionJsonCrlfLosesTheLastComma", kJson,
-                 "{\r\n  \"a\": \"A\",\r\n  \"b\": \"B\",\r\n  \"settings\": {\r\n    \"x\": \"X\"\r\n  },\r\n  \"c\": \"C\"\r\n}\r\n",
+                 "{\r\n  \"a\": \"A\",\r\n  \"b\": \"B\",\r\n  \"settings\": {\r\n    \"x\": \"X\"\r\n  },\r\n"
+                 "  \"c\": \"C\"\r\n}\r\n",
                  Move({"a", "c"}, "settings"),
-                 "{\r\n  \"b\": \"B\",\r\n  \"settings\": {\r\n    \"a\": \"A\",\r\n    \"c\": \"C\",\r\n    \"x\": \"X\"\r\n"
+                 "{\r\n  \"b\": \"B\",\r\n  \"settings\": {\r\n    \"a\": \"A\",\r\n    \"c\": \"C\",\r\n"
+                 "    \"x\": \"X\"\r\n"
                  "  }\r\n}\r\n"},
         EditCase{"MovedToTheTopLevelEmptyingTheirSection", kJs,
                  "module.exports = {\n  el: {\n    a: 'A',\n    b: 'B',\n  },\n  c: 'C',\n};\n", Move({"el.a", "el.b"}, ""),
@@ -172,8 +175,10 @@ TEST(KeyOperationCheck, RefusesBytesThatAreNotExactlyTheMoves) {
       {"export default {\n  c: 'A',\n  b: 'B',\n};\n", ""},
       {"export default {\n  c: 'A',\n  b: 'B!',\n};\n", "the change would also change b; edit this file by hand"},
       {"export default {\n  c: 'A',\n};\n", "the change would lose b; edit this file by hand"},
-      {"export default {\n  a: 'A',\n  c: 'A',\n  b: 'B',\n};\n", "the change would also change a; edit this file by hand"},
-      {"export default {\n  c: 'A',\n  b: 'B',\n", "the change would leave the file unreadable (line 1, column 16: unclosed {)"},
+      {"export default {\n  a: 'A',\n  c: 'A',\n  b: 'B',\n};\n",
+       "the change would also change a; edit this file by hand"},
+      {"export default {\n  c: 'A',\n  b: 'B',\n",
+       "the change would leave the file unreadable (line 1, column 16: unclosed {)"},
   };
   for (const auto& [after, refusal] : cases) {
     SCOPED_TRACE(after);

@@ -115,7 +115,8 @@ types::Result<std::vector<FileWork>> WorkAll(const std::vector<std::string>& nam
     }
     if (!taken.empty()) return Refused(PathText(*moves[m].to) + " is taken in " + Joined(taken));
     if (!below.empty()) {
-      return Refused(below.begin()->first + " holds a value, not a section of keys, in " + Joined(below.begin()->second));
+      const auto& [section, files] = *below.begin();
+      return Refused(section + " holds a value, not a section of keys, in " + Joined(files));
     }
   }
   for (std::size_t i = 0; i < works.size(); ++i) {
@@ -219,9 +220,10 @@ types::Result<KeyOperationPreview> PreviewKeyOperation(const std::string& folder
     changed.push_back(files->names[i]);
     preview.files.push_back(FilePreview{files->names[i], std::move(work.diff)});
   }
-  preview.previewed =
-      nlohmann::json{{"operation", OperationDigest(folder, operation)}, {"files", std::move(seen)}, {"changed", std::move(changed)}}
-          .dump();
+  preview.previewed = nlohmann::json{{"operation", OperationDigest(folder, operation)},
+                                     {"files", std::move(seen)},
+                                     {"changed", std::move(changed)}}
+                          .dump();
   return preview;
 }
 

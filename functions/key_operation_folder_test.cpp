@@ -99,7 +99,8 @@ TEST_F(KeyOperationFolderTest, RefusalsLeaveEveryByteOfEveryFile) {
     KeyOperation operation;
     std::string refusal;  // exactly, or its start when it ends in "…"
   };
-  const std::string page_title = "export default {\n  page: {\n    title: 'x',\n  },\n  home: {\n    sub: 'S',\n  },\n};\n";
+  const std::string page_title =
+      "export default {\n  page: {\n    title: 'x',\n  },\n  home: {\n    sub: 'S',\n  },\n};\n";
   const Case cases[] = {
       {"taken in two files", {{"fr_FR.js", page_title}, {"de_DE.json", "{\"page\": {\"title\": \"T\"}}"}}, kRenameTitle,
        "page.title is taken in de_DE.json, fr_FR.js"},
@@ -189,7 +190,8 @@ TEST_F(KeyOperationFolderTest, ReadOnlyFileStopsThePreviewAndTheWrite) {
 }
 
 TEST_F(KeyOperationFolderTest, FailureHalfWayThroughTheWriteLeavesEveryFile) {
-  WriteBytes(folder_ / "en_US.js", "export default {\n  home: {\n    title: '" + std::string(200, 'H') + "',\n  },\n};\n");
+  const std::string long_title = std::string(200, 'H');
+  WriteBytes(folder_ / "en_US.js", "export default {\n  home: {\n    title: '" + long_title + "',\n  },\n};\n");
   const std::string previewed = Previewed(kRenameTitle);
   const auto before = Contents();
   // Room for the German file's new content, which is staged first, not for the English one's.

@@ -59,7 +59,9 @@ for (const pair of JSON.parse(readFileSync(process.argv[2], 'utf8'))) {
   }
   const got = leaves(await load(pair.after));
   const differences = [];
-  for (const [path, value] of expected) if (got.get(path) !== value) differences.push(`${path}: ${got.get(path)} != ${value}`);
+  for (const [path, value] of expected) {
+    if (got.get(path) !== value) differences.push(`${path}: ${got.get(path)} != ${value}`);
+  }
   for (const path of got.keys()) if (!expected.has(path)) differences.push(`${path}: not expected`);
   console.log(differences.length === 0 ? 'ok' : `${pair.name}: ${differences.join('; ')}`);
 }
@@ -105,12 +107,14 @@ TEST(KeyOperationReadByNode, EveryOperationGivesTheModuleExactlyTheIntendedChang
   const std::string nested_cjs_crlf =
       "'use strict';\r\nmodule.exports = {\r\n  el: {\r\n    upload: {\r\n      retry: 'Retry',\r\n"
       "      cancel: \"Cancel\\n\",\r\n    },\r\n    a: 'A',\r\n  },\r\n  b: 'B', c: 'C',\r\n};\r\n";
-  const std::string flat_json = "{\n  \"home.title\": \"Home\",\n  \"home.sub\": \"Sub \\\"quoted\\\"\",\n  \"z\": \"\\u263A\"\n}\n";
+  const std::string flat_json =
+      "{\n  \"home.title\": \"Home\",\n  \"home.sub\": \"Sub \\\"quoted\\\"\",\n  \"z\": \"\\u263A\"\n}\n";
   const std::string nested_json_crlf =
       "{\r\n  \"a\": {\r\n    \"x\": [1, 2],\r\n    \"y\": true\r\n  },\r\n  \"b\": \"B\",\r\n  \"c\": {\r\n"
       "    \"d\": \"D\"\r\n  }\r\n}\r\n";
-  const std::string ts_const = "const en = {\n  el: {\n    upload: {\n      retry: 'Retry',\n    },\n  },\n  x: 'X',\n} as const;\n"
-                               "export default en;\n";
+  const std::string ts_const =
+      "const en = {\n  el: {\n    upload: {\n      retry: 'Retry',\n    },\n  },\n  x: 'X',\n} as const;\n"
+      "export default en;\n";
   const std::string ts_satisfies_crlf =
       "type Messages = Record<string, unknown>;\r\nexport default {\r\n  s: {\r\n    a: 'A',\r\n    b: 'B',\r\n  },\r\n"
       "  t: 'T',\r\n} satisfies Messages;\r\n";

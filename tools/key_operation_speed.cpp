@@ -42,9 +42,11 @@ double Median(std::vector<double> values) {
 
 void Verdict(const char* what, const std::vector<double>& runs, double target) {
   const double measured = Median(runs);
+  const std::string verdict =
+      measured <= target ? "met" : "missed by " + std::to_string(static_cast<long>(measured - target)) + " ms";
   std::printf("%-44s %10.0f ms   target %6.0f ms   %s   (%.0f-%.0f ms, %zu runs)\n", what, measured, target,
-              measured <= target ? "met" : ("missed by " + std::to_string(static_cast<long>(measured - target)) + " ms").c_str(),
-              *std::min_element(runs.begin(), runs.end()), *std::max_element(runs.begin(), runs.end()), runs.size());
+              verdict.c_str(), *std::min_element(runs.begin(), runs.end()), *std::max_element(runs.begin(), runs.end()),
+              runs.size());
 }
 
 // The files by name with their bytes: a source and 199 translations, sections of ten keys each.
