@@ -22,8 +22,11 @@ using Clock = std::chrono::steady_clock;
 constexpr int kSliceMs = 200;
 // However busy the folder stays, an answer comes this long after its first change.
 constexpr auto kLongestBurst = std::chrono::seconds(2);
-constexpr std::uint32_t kMask = IN_CREATE | IN_CLOSE_WRITE | IN_MODIFY | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
+// No IN_CLOSE_WRITE: every write of content is an IN_MODIFY already, and a file opened for
+// writing and closed unchanged (as a lock taken to read it under, by this program or another)
+// is no change.
+constexpr std::uint32_t kMask = IN_CREATE | IN_MODIFY | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
+                                IN_DELETE_SELF | IN_MOVE_SELF;
 
 class Inotify {
  public:
