@@ -270,6 +270,33 @@ Insertion InsertionInto(std::string_view bytes, const FileStyle& style, const Ob
   return insertion;
 }
 
+// Puts `path` in the tree of new members, grouped by the object literal each goes into (the
+// deepest section the file already has on its way), telling `made` of each node it adds, the
+// path's own leaf last; refused when the file has no place for it, or the tree already holds
+// it or a key above or below it.
+types::Result<void> PlaceInTree(std::map<int, NewNode>& groups, const LanguageFile& file, const KeyPath& path,
+                                const std::function<void(NewNode& made, std::string_view path_text, bool leaf)>& made) {
+  auto anchor = AnchorOf(file, path);
+  if (!anchor) return std::unexpected(anchor.error());
+  NewNode* node = &groups[anchor->literal];
+  std::string path_text = SectionText(path, anchor->depth);
+  for (std::size_t i = anchor->depth; i < path.size(); ++i) {
+    const std::string& segment = path[i];
+    AppendPathSegment(path_text, segment);
+    const bool leaf = i + 1 == path.size();
+    NewNode* child = ChildNamed(*node, segment);
+    if (child != nullptr && (leaf || child->leaf())) {
+      return std::unexpected(Error::Plain("the key " + path_text + " is given twice, or inside a key given too"));
+    }
+    if (child == nullptr) {
+      child = &AddChild(*node, segment);
+      made(*child, path_text, leaf);
+    }
+    node = child;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string UnreadableText(const ReadFault& fault) { return "the file does not read: " + fault.Text(); }
@@ -284,27 +311,13 @@ types::Result<std::string> WithMembersAdded(std::string_view bytes, FileSyntax s
   ValuesDigest expected = DigestOf(*file);
   std::vector<std::pair<std::string, std::string>> added;  // path text, shown value
   for (const PathValue& member : members) {
-    auto anchor = AnchorOf(*file, member.path);
-    if (!anchor) return std::unexpected(anchor.error());
-    NewNode* node = &groups[anchor->literal];
-    std::string path_text = SectionText(member.path, anchor->depth);
-    for (std::size_t i = anchor->depth; i < member.path.size(); ++i) {
-      const std::string& segment = member.path[i];
-      AppendPathSegment(path_text, segment);
-      const bool leaf = i + 1 == member.path.size();
-      NewNode* child = ChildNamed(*node, segment);
-      if (child != nullptr && (leaf || child->leaf())) {
-        return std::unexpected(Error::Plain("the key " + path_text + " is given twice, or inside a key given too"));
-      }
-      if (child == nullptr) {
-        child = &AddChild(*node, segment);
-        const ValueKind kind = leaf ? ValueKind::kText : ValueKind::kObject;
-        expected.Add(Digest(path_text, kind, leaf ? std::string_view(member.text) : std::string_view()));
-        added.emplace_back(path_text, Shown(kind, leaf ? std::string_view(member.text) : std::string_view()));
-        if (leaf) child->text = member.text;
-      }
-      node = child;
-    }
+    auto placed = PlaceInTree(groups, *file, member.path, [&](NewNode& child, std::string_view path_text, bool leaf) {
+      const ValueKind kind = leaf ? ValueKind::kText : ValueKind::kObject;
+      expected.Add(Digest(path_text, kind, leaf ? std::string_view(member.text) : std::string_view()));
+      added.emplace_back(path_text, Shown(kind, leaf ? std::string_view(member.text) : std::string_view()));
+      if (leaf) child.text = member.text;
+    });
+    if (!placed) return std::unexpected(placed.error());
   }
 
   const FileStyle style = StyleOf(bytes, *file);
@@ -375,27 +388,13 @@ types::Result<std::vector<ByteEdit>> SourceInsertions(std::string_view bytes, co
                                                       const std::function<bool(int literal)>& emptied) {
   std::map<int, NewNode> groups;
   for (const PathSource& member : members) {
-    auto anchor = AnchorOf(file, member.path);
-    if (!anchor) return std::unexpected(anchor.error());
-    NewNode* node = &groups[anchor->literal];
-    std::string path_text = SectionText(member.path, anchor->depth);
-    for (std::size_t i = anchor->depth; i < member.path.size(); ++i) {
-      const std::string& segment = member.path[i];
-      AppendPathSegment(path_text, segment);
-      const bool leaf = i + 1 == member.path.size();
-      NewNode* child = ChildNamed(*node, segment);
-      if (child != nullptr && (leaf || child->leaf())) {
-        return std::unexpected(Error::Plain("the key " + path_text + " is given twice, or inside a key given too"));
+    auto placed = PlaceInTree(groups, file, member.path, [&](NewNode& child, std::string_view, bool leaf) {
+      if (leaf) {
+        child.source = member.source;
+        child.comment = member.comment;
       }
-      if (child == nullptr) {
-        child = &AddChild(*node, segment);
-        if (leaf) {
-          child->source = member.source;
-          child->comment = member.comment;
-        }
-      }
-      node = child;
-    }
+    });
+    if (!placed) return std::unexpected(placed.error());
   }
   const FileStyle style = StyleOf(bytes, file);
   std::vector<ByteEdit> edits;
