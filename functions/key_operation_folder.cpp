@@ -197,28 +197,43 @@ types::Result<Previewed> CheckPreviewed(const std::string& folder, const KeyOper
 
 Error SetError(SetFailure failure) { return std::move(failure.error); }
 
-}  // namespace
+// An operation about to be worked out on every language file of the folder, each locked and read.
+struct Opened {
+  std::vector<KeyMove> moves;
+  LanguageFilesHere files;
+  LockedSet set;
+};
 
-types::Result<KeyOperationPreview> PreviewKeyOperation(const std::string& folder, const KeyOperation& operation) {
+types::Result<Opened> OpenOperation(const std::string& folder, const KeyOperation& operation) {
   auto moves = MovesOf(operation);
   if (!moves) return std::unexpected(std::move(moves.error()));
   auto files = ListLanguageFiles(folder);
   if (!files) return std::unexpected(std::move(files.error()));
   auto set = LockedSet::Open(files->paths);
   if (!set) return std::unexpected(SetError(std::move(set.error())));
-  const auto bytes = [&](std::size_t i) { return std::string_view(set->bytes(i)); };
-  auto works = WorkAll(files->names, bytes, *moves, true);
+  return Opened{std::move(*moves), std::move(*files), std::move(*set)};
+}
+
+}  // namespace
+
+types::Result<KeyOperationPreview> PreviewKeyOperation(const std::string& folder, const KeyOperation& operation) {
+  auto opened = OpenOperation(folder, operation);
+  if (!opened) return std::unexpected(std::move(opened.error()));
+  const LockedSet& set = opened->set;
+  const LanguageFilesHere& files = opened->files;
+  const auto bytes = [&](std::size_t i) { return std::string_view(set.bytes(i)); };
+  auto works = WorkAll(files.names, bytes, opened->moves, true);
   if (!works) return std::unexpected(std::move(works.error()));
 
   KeyOperationPreview preview;
   nlohmann::json seen = nlohmann::json::array();
   nlohmann::json changed = nlohmann::json::array();
   for (std::size_t i = 0; i < works->size(); ++i) {
-    seen.push_back({files->names[i], set->bytes(i).size(), BytesDigest(set->bytes(i))});
+    seen.push_back({files.names[i], set.bytes(i).size(), BytesDigest(set.bytes(i))});
     FileWork& work = (*works)[i];
     if (work.change.edits.empty()) continue;
-    changed.push_back(files->names[i]);
-    preview.files.push_back(FilePreview{files->names[i], std::move(work.diff)});
+    changed.push_back(files.names[i]);
+    preview.files.push_back(FilePreview{files.names[i], std::move(work.diff)});
   }
   preview.previewed = nlohmann::json{{"operation", OperationDigest(folder, operation)},
                                      {"files", std::move(seen)},
@@ -248,28 +263,26 @@ types::Result<std::vector<std::string>> PreviewedFiles(const std::string& folder
 
 types::Result<FileChanges> WriteKeyOperation(const std::string& folder, const KeyOperation& operation,
                                              std::string_view previewed) {
-  auto moves = MovesOf(operation);
-  if (!moves) return std::unexpected(std::move(moves.error()));
-  auto files = ListLanguageFiles(folder);
-  if (!files) return std::unexpected(std::move(files.error()));
-  auto set = LockedSet::Open(files->paths);
-  if (!set) return std::unexpected(SetError(std::move(set.error())));
-  const auto bytes = [&](std::size_t i) { return std::string_view(set->bytes(i)); };
+  auto opened = OpenOperation(folder, operation);
+  if (!opened) return std::unexpected(std::move(opened.error()));
+  LockedSet& set = opened->set;
+  const LanguageFilesHere& files = opened->files;
+  const auto bytes = [&](std::size_t i) { return std::string_view(set.bytes(i)); };
   std::vector<Seen> now;
-  now.reserve(set->size());
-  for (std::size_t i = 0; i < set->size(); ++i) now.push_back(SeenOf(set->bytes(i)));
-  if (auto checked = CheckPreviewed(folder, operation, previewed, files->names, now); !checked) {
+  now.reserve(set.size());
+  for (std::size_t i = 0; i < set.size(); ++i) now.push_back(SeenOf(set.bytes(i)));
+  if (auto checked = CheckPreviewed(folder, operation, previewed, files.names, now); !checked) {
     return std::unexpected(std::move(checked.error()));
   }
-  auto works = WorkAll(files->names, bytes, *moves, false);
+  auto works = WorkAll(files.names, bytes, opened->moves, false);
   if (!works) return std::unexpected(std::move(works.error()));
   std::vector<std::string> contents;
   contents.reserve(works->size());
   for (std::size_t i = 0; i < works->size(); ++i) {
     FileWork& work = (*works)[i];
-    contents.push_back(work.change.edits.empty() ? set->bytes(i) : std::move(work.change.after));
+    contents.push_back(work.change.edits.empty() ? set.bytes(i) : std::move(work.change.after));
   }
-  auto changes = std::move(*set).Replace(std::move(contents));
+  auto changes = std::move(set).Replace(std::move(contents));
   if (!changes) return std::unexpected(SetError(std::move(changes.error())));
   return std::move(*changes);
 }
