@@ -1,4 +1,4 @@
-import { useEffect, useId, useLayoutEffect, useRef, useState } from 'react';
+import { useEffect, useId, useRef, useState } from 'react';
 import { keyOperationHandler, previewKeyOperationHandler, rejectionText } from './host.js';
 import {
   DELETE,
@@ -11,6 +11,7 @@ import {
   operationTitle,
   previewFromAnswer,
 } from './keyOperations.js';
+import { useModalDialog } from './modalDialog.js';
 import { useTableLoader } from './tableLoader.jsx';
 import { DECLINED_TEXT, useShowToast } from './toast.jsx';
 
@@ -267,20 +268,7 @@ function OperationBox({ request, table, sections, onClose, onDone, cancelRef }) 
 // The box of a rename, move or delete of keys. Its controls exist only while it is open.
 // `onDone(operation)` hears of an operation that happened.
 export default function KeyOperationModal({ request, table, sections, onClose, onDone }) {
-  const dialogRef = useRef(null);
-  const cancelRef = useRef(null);
-
-  useLayoutEffect(() => {
-    const dialog = dialogRef.current;
-    if (!dialog) return;
-    if (request && !dialog.open) dialog.showModal();
-    if (!request && dialog.open) dialog.close();
-  }, [request]);
-
-  const onCancel = (event) => {
-    event.preventDefault();
-    cancelRef.current?.();
-  };
+  const { dialogRef, cancelRef, onCancel } = useModalDialog(request);
 
   return (
     <dialog id="key_operation_modal" className="modal" ref={dialogRef} onCancel={onCancel} aria-label={request ? operationTitle(request) : undefined}>

@@ -1,4 +1,4 @@
-import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { useRecoilValue } from 'recoil';
 import { diskChange as diskChangeAtom } from './atoms.js';
 import {
@@ -12,6 +12,7 @@ import {
 } from './host.js';
 import { placeholderMismatch } from './placeholders.js';
 import { cellChecks, isHardProblem, problemText, sourceCode } from './tableModel.js';
+import { useModalDialog } from './modalDialog.js';
 import { useTableLoader } from './tableLoader.jsx';
 import { DECLINED_TEXT, changedText, checkedAgainText, filledText, isWritten, meantText, useShowToast } from './toast.jsx';
 
@@ -380,23 +381,7 @@ function TranslationBox({ request, table, onClose, onWritten, cancelRef }) {
 // The fill and change box of a cell. Its controls exist only while it is open, so nothing of a
 // closed box can be reached with Tab or pressed.
 export default function TranslationModal({ request, table, onClose, onWritten }) {
-  const dialogRef = useRef(null);
-  const cancelRef = useRef(null);
-
-  // Shown before the box's own effects run, so that its field can take the keyboard.
-  useLayoutEffect(() => {
-    const dialog = dialogRef.current;
-    if (!dialog) return;
-    if (request && !dialog.open) dialog.showModal();
-    if (!request && dialog.open) dialog.close();
-  }, [request]);
-
-  // Escape in the browser asks the dialog to cancel: the box decides (it stays while a write
-  // is out), and closes through its own state.
-  const onCancel = (event) => {
-    event.preventDefault();
-    cancelRef.current?.();
-  };
+  const { dialogRef, cancelRef, onCancel } = useModalDialog(request);
 
   return (
     <div className="overflow-x-auto">
