@@ -43,17 +43,25 @@ types::Result<std::string> ReadAll(const std::string& shown_path, int fd, std::s
   const std::size_t reported = ReportedSize(fd);
   if (reported > limit) return std::unexpected(TooLarge(shown_path, limit, reported));
 
-  // The reported size first, straight into place; then on until the end, since the file may
-  // have grown, and some file systems report no size at all.
-  std::string bytes(reported, '\0');
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t got = ReadSome(fd, bytes.data() + filled, bytes.size() - filled);
-    if (got < 0) return std::unexpected(Error::System("read", shown_path, errno));
-    if (got == 0) break;
-    filled += static_cast<std::size_t>(got);
-  }
-  bytes.resize(filled);
+  // The reported size first, straight into place and not zeroed first (the read fills what it
+  // gives, and the rest is cut off); then on until the end, since the file may have grown, and
+  // some file systems report no size at all.
+  std::string bytes;
+  int failure = 0;
+  bytes.resize_and_overwrite(reported, [&](char* into, std::size_t size) {
+    std::size_t filled = 0;
+    while (filled < size) {
+      const ssize_t got = ReadSome(fd, into + filled, size - filled);
+      if (got < 0) {
+        failure = errno;
+        return std::size_t{0};
+      }
+      if (got == 0) break;
+      filled += static_cast<std::size_t>(got);
+    }
+    return filled;
+  });
+  if (failure != 0) return std::unexpected(Error::System("read", shown_path, failure));
   char chunk[65536];
   for (;;) {
     const ssize_t got = ReadSome(fd, chunk, sizeof chunk);
