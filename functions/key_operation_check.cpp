@@ -7,25 +7,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "functions/checksum.hpp"
 
 namespace functions {
 namespace {
 
 using types::Error;
-
-// A value as the check names it when it differs: its kind, and its text unless it is a section.
-std::string Shown(ValueKind kind, std::string_view text) {
-  std::string shown(1, static_cast<char>('0' + static_cast<int>(kind)));
-  if (kind != ValueKind::kObject) shown.append(":").append(text);
-  return shown;
-}
-
-std::uint64_t Digest(std::string_view path, ValueKind kind, std::string_view text) {
-  std::uint64_t digest = (Checksum(path) ^ static_cast<std::uint64_t>(kind)) * 0x9E3779B97F4A7C15ull;
-  if (kind != ValueKind::kObject) digest = (digest ^ Checksum(text)) * 0xC2B2AE3D27D4EB4Full;
-  return digest ^ (digest >> 31);
-}
 
 // Path texts looked up by view, so that a visit of thousands of values copies none of them.
 struct TextHash {
@@ -78,7 +64,7 @@ std::string FirstDifference(const LanguageFile& before, const LanguageFile& afte
                             const FileKeyChange& change) {
   ByPath<std::string> wanted;
   ForEachExpected(before, moves, change, [&](std::string_view path, ValueKind kind, std::string_view text) {
-    wanted.emplace(path, Shown(kind, text));
+    wanted.emplace(path, ShownValue(kind, text));
   });
   std::optional<std::string> differs;
   ByPath<bool> seen;
@@ -86,7 +72,7 @@ std::string FirstDifference(const LanguageFile& before, const LanguageFile& afte
     if (differs) return false;
     seen.emplace(path, true);
     const auto found = wanted.find(path);
-    if (found == wanted.end() || found->second != Shown(value.kind, value.text)) {
+    if (found == wanted.end() || found->second != ShownValue(value.kind, value.text)) {
       differs = "the change would also change " + std::string(path) + "; edit this file by hand";
     }
     return true;
@@ -103,15 +89,8 @@ std::string FirstDifference(const LanguageFile& before, const LanguageFile& afte
 
 }  // namespace
 
-void ValuesSum::Add(std::string_view path, ValueKind kind, std::string_view text) {
-  const std::uint64_t digest = Digest(path, kind, text);
-  ++count;
-  sum += digest;
-  square_sum += digest * digest;
-}
-
-ValuesSum ExpectedValues(const LanguageFile& before, const std::vector<KeyMove>& moves, const FileKeyChange& change) {
-  ValuesSum expected;
+ValuesDigest ExpectedValues(const LanguageFile& before, const std::vector<KeyMove>& moves, const FileKeyChange& change) {
+  ValuesDigest expected;
   ForEachExpected(before, moves, change, [&](std::string_view path, ValueKind kind, std::string_view text) {
     expected.Add(path, kind, text);
   });
@@ -119,12 +98,12 @@ ValuesSum ExpectedValues(const LanguageFile& before, const std::vector<KeyMove>&
 }
 
 types::Result<> CheckKeyChange(std::string_view before, FileSyntax syntax, const std::vector<KeyMove>& moves,
-                               const FileKeyChange& change, const ValuesSum& expected) {
+                               const FileKeyChange& change, const ValuesDigest& expected) {
   auto after = LanguageFile::Read(change.after, syntax);
   if (!after) {
     return std::unexpected(Error::Plain("the change would leave the file unreadable (" + after.error().Text() + ")"));
   }
-  ValuesSum got;
+  ValuesDigest got;
   after->Visit([&](std::string_view path, const Value& value) {
     got.Add(path, value.kind, value.text);
     return true;

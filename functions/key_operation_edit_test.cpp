@@ -38,7 +38,7 @@ types::Result<std::string> Changed(std::string_view bytes, FileSyntax syntax, co
   if (!file) return std::unexpected(types::Error::Plain(file.error().Text()));
   auto change = ChangeKeys(bytes, *file, *moves);
   if (!change) return std::unexpected(change.error());
-  const ValuesSum expected = ExpectedValues(*file, *moves, *change);
+  const ValuesDigest expected = ExpectedValues(*file, *moves, *change);
   if (auto checked = CheckKeyChange(bytes, syntax, *moves, *change, expected); !checked) {
     return std::unexpected(checked.error());
   }

@@ -56,7 +56,7 @@ struct FileWork {
 FileWork Work(const std::string& name, std::string_view bytes, const std::vector<KeyMove>& moves, bool diff) {
   FileWork work;
   const FileSyntax syntax = SyntaxOfPath(name);
-  ValuesSum expected;
+  ValuesDigest expected;
   {
     auto file = LanguageFile::Read(bytes, syntax);
     if (!file) {

@@ -8,10 +8,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include "functions/checksum.hpp"
 #include "functions/file_style.hpp"
 #include "functions/key_rules.hpp"
 #include "functions/lines.hpp"
+#include "functions/values_digest.hpp"
 
 namespace functions {
 namespace {
@@ -80,45 +80,15 @@ types::Result<Anchor> AnchorOf(const LanguageFile& file, const KeyPath& path) {
   return anchor;
 }
 
-// A value as a change compares it: its kind, and its text unless it is a section.
-std::string Shown(ValueKind kind, std::string_view text) {
-  std::string shown(1, static_cast<char>('0' + static_cast<int>(kind)));
-  if (kind != ValueKind::kObject) shown.append(":").append(text);
-  return shown;
-}
-
 // Every value of the file by path text: what a change must leave alone.
 std::unordered_map<std::string, std::string> ValuesOf(const LanguageFile& file) {
   std::unordered_map<std::string, std::string> values;
   file.Visit([&](std::string_view path, const Value& value) {
-    values.emplace(path, Shown(value.kind, value.text));
+    values.emplace(path, ShownValue(value.kind, value.text));
     return true;
   });
   return values;
 }
-
-// A value as a change compares it, as one number.
-std::uint64_t Digest(std::string_view path, ValueKind kind, std::string_view text) {
-  std::uint64_t digest = (Checksum(path) ^ static_cast<std::uint64_t>(kind)) * 0x9E3779B97F4A7C15ull;
-  if (kind != ValueKind::kObject) digest = (digest ^ Checksum(text)) * 0xC2B2AE3D27D4EB4Full;
-  return digest ^ (digest >> 31);
-}
-
-// A file's values as a whole, in any order: their count and two sums of their digests. Two
-// files compare in one pass over each, where maps of their texts would take most of a write's
-// time; values that differ leave different sums but by a chance of one in 2^64.
-struct ValuesDigest {
-  std::size_t count = 0;
-  std::uint64_t sum = 0;
-  std::uint64_t square_sum = 0;
-
-  void Add(std::uint64_t digest) {
-    ++count;
-    sum += digest;
-    square_sum += digest * digest;
-  }
-  bool operator==(const ValuesDigest&) const = default;
-};
 
 // The digest of every value of the file; `replaced_path` gives its value its new text.
 ValuesDigest DigestOf(const LanguageFile& file, const std::string* replaced_path = nullptr,
@@ -126,9 +96,9 @@ ValuesDigest DigestOf(const LanguageFile& file, const std::string* replaced_path
   ValuesDigest digest;
   file.Visit([&](std::string_view path, const Value& value) {
     if (replaced_path != nullptr && path == *replaced_path) {
-      digest.Add(Digest(path, ValueKind::kText, replaced_text));
+      digest.Add(path, ValueKind::kText, replaced_text);
     } else {
-      digest.Add(Digest(path, value.kind, value.text));
+      digest.Add(path, value.kind, value.text);
     }
     return true;
   });
@@ -313,8 +283,8 @@ types::Result<std::string> WithMembersAdded(std::string_view bytes, FileSyntax s
   for (const PathValue& member : members) {
     auto placed = PlaceInTree(groups, *file, member.path, [&](NewNode& child, std::string_view path_text, bool leaf) {
       const ValueKind kind = leaf ? ValueKind::kText : ValueKind::kObject;
-      expected.Add(Digest(path_text, kind, leaf ? std::string_view(member.text) : std::string_view()));
-      added.emplace_back(path_text, Shown(kind, leaf ? std::string_view(member.text) : std::string_view()));
+      expected.Add(path_text, kind, leaf ? std::string_view(member.text) : std::string_view());
+      added.emplace_back(path_text, ShownValue(kind, leaf ? std::string_view(member.text) : std::string_view()));
       if (leaf) child.text = member.text;
     });
     if (!placed) return std::unexpected(placed.error());
@@ -374,7 +344,7 @@ types::Result<std::string> WithValueReplacedAt(std::string_view bytes, FileSynta
   const std::string path_text = PathText(path);
   const auto expected_values = [&] {
     auto values = ValuesOf(*file);
-    values[path_text] = Shown(ValueKind::kText, text);
+    values[path_text] = ShownValue(ValueKind::kText, text);
     return values;
   };
   if (auto checked = CheckReadBack(after, syntax, DigestOf(*file, &path_text, text), expected_values); !checked) {

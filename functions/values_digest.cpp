@@ -1,0 +1,19 @@
+#include "functions/values_digest.hpp"
+
+#include "functions/checksum.hpp"
+
+namespace functions {
+
+std::string ShownValue(ValueKind kind, std::string_view text) {
+  std::string shown(1, static_cast<char>('0' + static_cast<int>(kind)));
+  if (kind != ValueKind::kObject) shown.append(":").append(text);
+  return shown;
+}
+
+std::uint64_t ValuesDigest::Of(std::string_view path, ValueKind kind, std::string_view text) {
+  std::uint64_t digest = (Checksum(path) ^ static_cast<std::uint64_t>(kind)) * 0x9E3779B97F4A7C15ull;
+  if (kind != ValueKind::kObject) digest = (digest ^ Checksum(text)) * 0xC2B2AE3D27D4EB4Full;
+  return digest ^ (digest >> 31);
+}
+
+}  // namespace functions
