@@ -17,6 +17,7 @@
 namespace functions {
 namespace {
 
+using testsupport::RunNode;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
 
@@ -66,15 +67,6 @@ for (const pair of JSON.parse(readFileSync(process.argv[2], 'utf8'))) {
   console.log(differences.length === 0 ? 'ok' : `${pair.name}: ${differences.join('; ')}`);
 }
 )js";
-
-std::string RunNode(const std::string& script, const std::string& list) {
-  const std::string command = "node " + script + " " + list + " 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  std::string out;
-  char buffer[4096];
-  while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) out += buffer;
-  return out;
-}
 
 KeyPath Path(std::string_view text) { return text.empty() ? KeyPath{} : ParsePathText(text).value(); }
 

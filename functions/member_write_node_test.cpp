@@ -16,6 +16,7 @@
 namespace functions {
 namespace {
 
+using testsupport::RunNode;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
 
@@ -55,15 +56,6 @@ struct WriteCase {
   std::vector<PathValue> added;
   PathValue edited;  // an existing text, changed after the additions
 };
-
-std::string RunNode(const std::string& script, const std::string& list) {
-  const std::string command = "node " + script + " " + list + " 2>&1";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  std::string out;
-  char buffer[4096];
-  while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) out += buffer;
-  return out;
-}
 
 TEST(MemberWriteReadByNode, EveryWriteGivesTheModuleExactlyTheIntendedChange) {
   if (std::system("node --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "node not found";

@@ -13,10 +13,12 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -175,6 +177,16 @@ inline bool LimitFileSize(rlim_t bytes) {
 inline bool DropPrivileges() {
   if (::geteuid() != 0) return true;
   return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+}
+
+// What node prints, standard error too, running `script` with one argument.
+inline std::string RunNode(const std::string& script, const std::string& argument) {
+  const std::string command = "node " + script + " " + argument + " 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+  std::string out;
+  char buffer[4096];
+  while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) out += buffer;
+  return out;
 }
 
 }  // namespace testsupport
