@@ -273,8 +273,12 @@ std::string UnreadableText(const ReadFault& fault) { return "the file does not r
 
 types::Result<std::string> WithMembersAdded(std::string_view bytes, FileSyntax syntax,
                                             const std::vector<PathValue>& members) {
-  auto file = LanguageFile::Read(bytes, syntax);
-  if (!file) return std::unexpected(Error::Plain(UnreadableText(file.error())));
+  auto read = LanguageFile::Read(bytes, syntax);
+  if (!read) return std::unexpected(Error::Plain(UnreadableText(read.error())));
+  // Let go before the new bytes are read back, so that their reading takes its memory: on a
+  // file of thousands of keys a reading in fresh memory costs several times one in memory
+  // just freed.
+  std::optional<LanguageFile> file(std::move(*read));
 
   // The new members by the object literal they go into, in the order first named.
   std::map<int, NewNode> groups;
@@ -312,8 +316,10 @@ types::Result<std::string> WithMembersAdded(std::string_view bytes, FileSyntax s
   for (const auto& [from, to] : written) {
     if (!LinesFitAround(after, from, to)) return std::unexpected(Error::Plain(std::string(kNewLineTooLong)));
   }
+  file.reset();
+  // Only a read-back that differs names what: the old bytes are read again for that alone.
   const auto expected_values = [&] {
-    auto values = ValuesOf(*file);
+    auto values = ValuesOf(*LanguageFile::Read(bytes, syntax));
     for (const auto& [path, shown] : added) values.emplace(path, shown);
     return values;
   };
