@@ -8,13 +8,14 @@ import {
   loadError as loadErrorAtom,
   recentFolders as recentFoldersAtom,
   tableFilter as tableFilterAtom,
+  tableLoads as tableLoadsAtom,
 } from './atoms.js';
 import { chooseFolderHandler, forgetFolderHandler, recentFoldersHandler, rejectionText } from './host.js';
 import { addViewPath } from './lang.js';
 import { filterRows, searchIndex, showMissingIn, showProblemsIn, shownChoice } from './tableFilter.js';
 import { noteText, unreadableText } from './tableModel.js';
 import { foldedFlags, shownEntries, tableSections } from './tableSections.js';
-import { useTableLoader } from './tableLoader.jsx';
+import { loadMeasures, useTableLoader } from './tableLoader.jsx';
 import { afterNextPaint, measure, now } from './timing.js';
 import { useShowToast } from './toast.jsx';
 import KeyTable from './KeyTable.jsx';
@@ -62,6 +63,7 @@ export const stillShownText = (shown, failed) =>
 
 export default function HomeView() {
   const keyTable = useRecoilValue(keyTableAtom);
+  const tableLoads = useRecoilValue(tableLoadsAtom);
   const [folderPath, setFolderPath] = useRecoilState(folderPathAtom);
   const loadError = useRecoilValue(loadErrorAtom);
   const [filter, setFilter] = useRecoilState(tableFilterAtom);
@@ -121,7 +123,7 @@ export default function HomeView() {
     return () => {
       current = false;
     };
-  }, [keyTable, setRecent]);
+  }, [tableLoads, setRecent]);
 
   const changeFilter = useCallback(
     (next) => {
@@ -139,8 +141,10 @@ export default function HomeView() {
   const keepWritten = useCallback(({ key }) => setKept((current) => new Set(current).add(key)), []);
 
   const shown = keyTable !== null && keyTable.files.length > 1;
-  // Made again only when the keys or texts change, not when a write turns a mark.
-  const index = useMemo(() => (keyTable ? searchIndex(keyTable) : null), [keyTable?.keys, keyTable?.texts]);
+  // Made again only when the keys or texts change, not when a write turns a mark; and only once
+  // there is something to search for, as a table is drawn unsearched first.
+  const searching = filter.search !== '';
+  const index = useMemo(() => (keyTable && searching ? searchIndex(keyTable) : null), [keyTable?.keys, keyTable?.texts, searching]);
   const rows = useMemo(() => (keyTable ? filterRows(keyTable, index, filter, kept) : null), [keyTable, index, filter, kept]);
   // Sections, like the search index, change with the keys alone.
   const structure = useMemo(() => (keyTable ? tableSections(keyTable) : null), [keyTable?.keys, keyTable?.nested]);
@@ -164,11 +168,10 @@ export default function HomeView() {
   useLayoutEffect(() => {
     const load = keyTable ? loader.takeDrawing(keyTable) : null;
     if (!load) return;
-    afterNextPaint(() => {
-      const painted = now();
-      measure('keldrane:draw', load.committing, painted);
-      measure('keldrane:load', load.pressed, painted);
-    });
+    // What React took to make and commit the table's elements, apart from the engine's style,
+    // layout and paint that follow.
+    measure('keldrane:commit', load.committing, now());
+    afterNextPaint(() => loadMeasures(load, now()));
   }, [keyTable, loader]);
 
   // Ctrl+F finds in the table: the cursor goes to the search field (not while a box is open).

@@ -25,6 +25,7 @@ import {
   kept,
   lineAfterDelete,
   nextRowIndex,
+  rowIndex,
   selectOnly,
   shownRowKeys,
   steppedTo,
@@ -307,7 +308,7 @@ export default function KeyTable({
   const layout = useMemo(() => tableLayout(table, counts, labels), [table, counts, labels]);
   const missing = useMemo(() => sectionMissing(structure, table), [structure, table]);
   const height = HEADER_HEIGHT + entries.length * ROW_HEIGHT;
-  const rowOf = useMemo(() => new Map(table.keys.map((key, row) => [key, row])), [table.keys]);
+  const rowOf = useMemo(() => rowIndex(table.keys), [table.keys]);
 
   // The box's request: null while closed, or what it is for ({ id, mode, fileName, key, english }).
   const [request, setRequest] = useState(null);

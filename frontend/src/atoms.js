@@ -8,6 +8,13 @@ export const keyTable = atom({
   default: null,
 });
 
+// How many loads of a key table have succeeded: a load that answers the table already shown
+// leaves `keyTable` as it is, and the host's list of recent folders changes all the same.
+export const tableLoads = atom({
+  key: 'tableLoads',
+  default: 0,
+});
+
 // The text of the home view's folder input; only "Add Folder" reads it.
 export const folderPath = atom({
   key: 'folderPath',

@@ -93,3 +93,17 @@ export const lineOfKey = (structure, entries, rowOf, key) => {
   const row = rowOf.get(key);
   return row === undefined ? -1 : entryIndexOf(structure, entries, row);
 };
+
+// The rows of a table's keys by key, as a map that is made on its first look-up: a table is drawn
+// and reloaded without one, while a selection or the keyboard's place looks keys up.
+export function rowIndex(keys) {
+  let rows = null;
+  const made = () => {
+    if (rows === null) {
+      rows = new Map();
+      for (let row = 0; row < keys.length; row++) rows.set(keys[row], row);
+    }
+    return rows;
+  };
+  return { has: (key) => made().has(key), get: (key) => made().get(key) };
+}

@@ -37,7 +37,13 @@ const clamp = (value, { min, max }) => Math.min(max, Math.max(min, Math.ceil(val
 export function tableLayout(table, headerTexts, sectionLabels = []) {
   const numberWidth = Math.max(48, String(table.keys.length).length * PX_PER_UNIT + CELL_PADDING);
   let longestKey = textUnits('KEY');
-  for (const key of table.keys) longestKey = Math.max(longestKey, key.length <= 200 ? textUnits(key) : 200);
+  // A key counts at most two units a letter, so most keys need no count at all; and once one
+  // fills the widest column the others cannot widen it.
+  const widest = Math.ceil((KEY_WIDTH.max - CELL_PADDING) / PX_PER_UNIT);
+  for (let row = 0; row < table.keys.length && longestKey < widest; row++) {
+    const key = table.keys[row];
+    if (2 * key.length > longestKey) longestKey = Math.max(longestKey, key.length <= 200 ? textUnits(key) : 200);
+  }
   for (const label of sectionLabels) {
     longestKey = Math.max(longestKey, (label.length <= 200 ? textUnits(label) : 200) + SECTION_UNITS);
   }

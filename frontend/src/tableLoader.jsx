@@ -1,11 +1,23 @@
-import { createContext, useContext, useMemo, useRef } from 'react';
+import { createContext, useCallback, useContext, useMemo, useRef } from 'react';
 import { useRecoilCallback, useSetRecoilState } from 'recoil';
-import { folderPath as folderPathAtom, keyTable as keyTableAtom, loadError as loadErrorAtom } from './atoms.js';
+import {
+  folderPath as folderPathAtom,
+  keyTable as keyTableAtom,
+  loadError as loadErrorAtom,
+  tableLoads as tableLoadsAtom,
+} from './atoms.js';
 import { readKeyTableHandler, rejectionText } from './host.js';
 import { tableFromAnswer, withCellChecked, withEnglishText, withKeyWritten } from './tableModel.js';
-import { now } from './timing.js';
+import { keptFrom } from './tableReuse.js';
+import { afterNextPaint, measure, now } from './timing.js';
 
 const LoaderContext = createContext(null);
+
+// The benchmark's measures of a load from the press of its button, once its table is painted.
+export function loadMeasures({ pressed, committing }, painted) {
+  measure('keldrane:draw', committing, painted);
+  measure('keldrane:load', pressed, painted);
+}
 
 // The folder a table was read from: as the host names it when it does (a typed "~" or trailing
 // slash read as it was meant), else as it was asked for. Every write to the table goes there.
@@ -28,14 +40,12 @@ export function TableLoaderProvider({ children }) {
   const setKeyTable = useSetRecoilState(keyTableAtom);
   const setLoadError = useSetRecoilState(loadErrorAtom);
   const setFolderPath = useSetRecoilState(folderPathAtom);
-  const shownFolder = useRecoilCallback(
-    ({ snapshot }) =>
-      () => {
-        const table = snapshot.getLoadable(keyTableAtom).contents;
-        return table && typeof table.folder === 'string' ? table.folder : '';
-      },
-    [],
-  );
+  const setTableLoads = useSetRecoilState(tableLoadsAtom);
+  const shownTable = useRecoilCallback(({ snapshot }) => () => snapshot.getLoadable(keyTableAtom).contents, []);
+  const shownFolder = useCallback(() => {
+    const table = shownTable();
+    return table && typeof table.folder === 'string' ? table.folder : '';
+  }, [shownTable]);
   const order = useRef({ started: 0, shown: 0, failed: 0 });
   // The source file the user chose for a folder (by the host's name for it) in this page. The
   // host remembers the choice too, so a folder never chosen for asks for "", the host's own.
@@ -60,6 +70,7 @@ export function TableLoaderProvider({ children }) {
       return readKeyTableHandler(path, asked).then(
         (answer) => {
           if (ticket < order.current.shown) return;
+          const decoding = now();
           let table;
           try {
             table = { ...tableFromAnswer(answer), folder: answeredFolder(answer, path) };
@@ -69,8 +80,20 @@ export function TableLoaderProvider({ children }) {
           }
           if (source !== null) chosenSources.current.set(table.folder, source);
           order.current.shown = ticket;
-          if (pressed !== null) drawing.current = { table, pressed, committing: now() };
-          setKeyTable((current) => (sameFolderOnly && (current === null || current.folder !== table.folder) ? current : table));
+          const shown = shownTable();
+          table = keptFrom(shown, table);
+          if (pressed !== null) {
+            const committing = now();
+            measure('keldrane:decode', decoding, committing);
+            // The table on screen is the answer: the load is done with the next frame.
+            if (table === shown) afterNextPaint(() => loadMeasures({ pressed, committing }, now()));
+            else drawing.current = { table, pressed, committing };
+          }
+          setKeyTable((current) => {
+            if (sameFolderOnly && (current === null || current.folder !== table.folder)) return current;
+            return keptFrom(current, table);
+          });
+          setTableLoads((count) => count + 1);
           if (order.current.failed < ticket) setLoadError(null);
           // A later failure put the field back to the table then shown, which this one replaces.
           else if (typed) setFolderPath(table.folder);
@@ -124,7 +147,7 @@ export function TableLoaderProvider({ children }) {
         return load;
       },
     };
-  }, [setKeyTable, setLoadError, setFolderPath, shownFolder]);
+  }, [setKeyTable, setLoadError, setFolderPath, setTableLoads, shownTable, shownFolder]);
 
   return <LoaderContext.Provider value={loader}>{children}</LoaderContext.Provider>;
 }
