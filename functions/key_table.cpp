@@ -36,25 +36,55 @@ struct Unread {
   bool entry = false;
 };
 
-// A language file read whole, or why it cannot be: "open /x/de_DE.js: input/output error",
-// "de_DE.js: merge conflict at lines 12–20", or "de_DE.ts, line 3, column 2: unexpected ';' —
-// Keldrane reads …" so that a user who wrote another form learns which ones are read.
-std::expected<LanguageFile, Unread> ReadLanguage(const std::string& folder, const std::string& name) {
+// A language file's bytes, or why it has none to read: an entry that holds no file to read is
+// a note ("open /x/de_DE.js: input/output error" is the column's).
+std::expected<std::string, Unread> ReadLanguageBytes(const std::string& folder, const std::string& name) {
   const std::string path = folder + "/" + name;
-  // The bytes live only while the file is read; the tree keeps what the table needs.
-  const auto bytes = ReadEntryBytes(path);
+  auto bytes = ReadEntryBytes(path);
   if (!bytes) {
     if (auto why = UnreadEntryReason(path, bytes.error())) return std::unexpected(Unread{std::move(*why), true});
     return std::unexpected(Unread{bytes.error().text});
   }
+  return std::move(*bytes);
+}
+
+// A language file's bytes read whole, or why they do not read: "de_DE.js: merge conflict at
+// lines 12–20", or "de_DE.ts, line 3, column 2: unexpected ';' — Keldrane reads …" so that a
+// user who wrote another form learns which ones are read.
+std::expected<LanguageFile, Unread> ParseLanguage(const std::string& name, std::string_view bytes) {
   // Texts are kept: the checks read every translation against the source's.
-  auto file = LanguageFile::Read(*bytes, SyntaxOfPath(name), LanguageFile::Texts::kKept);
+  auto file = LanguageFile::Read(bytes, SyntaxOfPath(name), LanguageFile::Texts::kKept);
   if (!file && !file.error().placed) {
     // A merge conflict is no form to learn about: "de_DE.js: merge conflict at lines 12–20".
     return std::unexpected(Unread{name + ": " + file.error().Text()});
   }
   if (!file) return std::unexpected(Unread{name + ", " + file.error().Text() + " \u2014 " + std::string(kFormsRead)});
   return std::move(*file);
+}
+
+// A language file read whole, or why it cannot be.
+std::expected<LanguageFile, Unread> ReadLanguage(const std::string& folder, const std::string& name) {
+  // The bytes live only while the file is read; the tree keeps what the table needs.
+  const auto bytes = ReadLanguageBytes(folder, name);
+  if (!bytes) return std::unexpected(bytes.error());
+  return ParseLanguage(name, *bytes);
+}
+
+// The rows of `finder` that the file `name` with `bytes` lacks, its texts checked on the way
+// (its rows are the table's from `first_row` on). A plain file is read the quick way, with no
+// tree; any other, or one the quick way gives up on part way, is read whole, its findings so
+// far taken back.
+std::expected<std::vector<std::size_t>, Unread> MissingRows(const std::string& name, std::string_view bytes,
+                                                            const RowFinder& finder, TableChecks::OfFile& checking,
+                                                            std::size_t first_row) {
+  const auto mark = checking.Marked();
+  auto plain = finder.MissingPlain(bytes, SyntaxOfPath(name),
+                                   [&](std::size_t row, std::string_view text) { checking.HeldText(first_row + row, text); });
+  if (plain) return std::move(*plain);
+  checking.Rewind(mark);
+  auto file = ParseLanguage(name, bytes);
+  if (!file) return std::unexpected(std::move(file.error()));
+  return finder.Missing(*file, [&](std::size_t row, const Value& value) { checking.Held(first_row + row, value); });
 }
 
 // The real file when a link takes the entry out of the folder, as its column shows it.
@@ -196,17 +226,18 @@ types::Result<types::KeyTable> NamespacedTableOf(const std::string& folder, Fold
         for (std::size_t row = 0; row < parts[n].rows.rows.size(); ++row) column.missing.push_back(parts[n].first_row + row);
         continue;
       }
-      auto file = ReadLanguage(language_folder, found->second);
-      if (!file) {
+      const std::size_t first_row = parts[n].first_row;
+      auto bytes = ReadLanguageBytes(language_folder, found->second);
+      auto missing = bytes ? MissingRows(found->second, *bytes, finders[n], checking, first_row)
+                           : std::unexpected(std::move(bytes.error()));
+      if (!missing) {
         column.read = FileRead::kError;
         // A parse error names its file already; an entry that holds no file is named here.
-        column.reason = column.name + "/" + (file.error().entry ? found->second + ": " : "") + file.error().reason;
+        column.reason = column.name + "/" + (missing.error().entry ? found->second + ": " : "") + missing.error().reason;
         column.missing.clear();
         continue;
       }
-      const std::size_t first_row = parts[n].first_row;
-      const auto missing = finders[n].Missing(*file, [&](std::size_t row, const Value& value) { checking.Held(first_row + row, value); });
-      for (const std::size_t row : missing) column.missing.push_back(first_row + row);
+      for (const std::size_t row : *missing) column.missing.push_back(first_row + row);
     }
     if (column.read == FileRead::kError) {
       column.problems.clear();
@@ -255,16 +286,24 @@ types::Result<types::KeyTable> KeyTableOf(const std::string& folder, FolderEntri
     column.code = std::move(entries.languages[i].code);
     column.link = LinkOf(folder, column.name);
     if (i == source) return;  // it has every row it gives
-    auto file = ReadLanguage(folder, column.name);
-    if (file) {
+    auto bytes = ReadLanguageBytes(folder, column.name);
+    std::expected<std::vector<std::size_t>, Unread> missing = std::unexpected(Unread{});
+    if (bytes) {
       auto checking = checks.ForFile(column);
-      column.missing = finder.Missing(*file, [&](std::size_t row, const Value& value) { checking.Held(row, value); });
-      std::move(checking).Finish();
-    } else if (file.error().entry) {
-      unread[i] = std::move(file.error().reason);
+      missing = MissingRows(column.name, *bytes, finder, checking, 0);
+      if (missing) {
+        column.missing = std::move(*missing);
+        std::move(checking).Finish();
+        return;
+      }
+    } else {
+      missing = std::unexpected(std::move(bytes.error()));
+    }
+    if (missing.error().entry) {
+      unread[i] = std::move(missing.error().reason);
     } else {
       column.read = FileRead::kError;
-      column.reason = std::move(file.error().reason);
+      column.reason = std::move(missing.error().reason);
     }
   });
   std::size_t kept = 0;

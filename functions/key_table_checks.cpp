@@ -17,9 +17,18 @@ TableChecks::OfFile::OfFile(const TableChecks& checks, types::FileColumn& column
     : checks_(checks), column_(column), checker_(checks.source_code_, column.code) {}
 
 void TableChecks::OfFile::Held(std::size_t row, const Value& value) {
-  if (value.kind != ValueKind::kText || row >= checks_.sources_.size() || !checks_.sources_[row]) return;
+  if (value.kind == ValueKind::kText) HeldText(row, value.text);
+}
+
+void TableChecks::OfFile::Rewind(Mark mark) {
+  column_.problems.resize(mark.problems);
+  column_.meant.resize(mark.meant);
+}
+
+void TableChecks::OfFile::HeldText(std::size_t row, std::string_view text) {
+  if (row >= checks_.sources_.size() || !checks_.sources_[row]) return;
   found_.clear();
-  checker_.Check(*checks_.sources_[row], value.text, found_);
+  checker_.Check(*checks_.sources_[row], text, found_);
   for (Finding& finding : found_) {
     if (finding.kind == FindingKind::kIdentical && checks_.marks_.Identical(column_.code, checks_.rows_[row].key)) {
       column_.meant.push_back(row);

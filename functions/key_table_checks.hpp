@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "functions/language_file.hpp"
@@ -25,6 +26,16 @@ class TableChecks {
    public:
     // Checks the file's value at a row: a text at a row whose source is a text too.
     void Held(std::size_t row, const Value& value);
+    // The same for a text value given as its text alone.
+    void HeldText(std::size_t row, std::string_view text);
+    // How far the column's findings go, and a return to that point: a file whose quick
+    // reading was given up on is checked again from its tree.
+    struct Mark {
+      std::size_t problems = 0;
+      std::size_t meant = 0;
+    };
+    Mark Marked() const { return {column_.problems.size(), column_.meant.size()}; }
+    void Rewind(Mark mark);
     // Puts the problems found and the rows marked meant in the column, by ascending row.
     void Finish() &&;
 

@@ -1,5 +1,7 @@
 #include "functions/key_table_rows.hpp"
 
+#include "functions/language_file_leaves.hpp"
+
 namespace functions {
 
 SourceRows RowsOf(const LanguageFile& source) {
@@ -38,13 +40,10 @@ std::vector<std::size_t> RowFinder::Missing(const LanguageFile& file,
   std::vector<bool> held(rows_, false);
   std::size_t next = 0;
   file.Visit([&](std::string_view path, const Value& value) {
-    std::size_t place = next;
-    if (place >= order_.size() || order_[place].first != path) {
-      const auto found = place_of_.find(path);
-      // Nothing of the source lies at or below this path.
-      if (found == place_of_.end()) return false;
-      place = found->second;
-    }
+    const auto found = PlaceOf(path, next);
+    // Nothing of the source lies at or below this path.
+    if (!found) return false;
+    const std::size_t place = *found;
     next = place + 1;
     const std::size_t row = order_[place].second;
     if (row == kNoRow) return true;  // the rows below are told by the members
@@ -58,6 +57,84 @@ std::vector<std::size_t> RowFinder::Missing(const LanguageFile& file,
     if (!held[row]) missing.push_back(row);
   }
   return missing;
+}
+
+// The walk of Missing, member by member as the quick reading meets them.
+class RowFinder::PlainSink final : public LeafSink {
+ public:
+  PlainSink(const RowFinder& finder, const std::function<void(std::size_t, std::string_view)>& told)
+      : finder_(finder), told_(told), held_(finder.rows_, false), met_(finder.order_.size(), false) {}
+
+  Next Object(std::string_view key) override {
+    const std::size_t mark = path_.size();
+    const auto place = Enter(key);
+    if (!place) return Leaving(mark, Next::kSkip);
+    if (met_[*place]) return Next::kStop;
+    met_[*place] = true;
+    const std::size_t row = finder_.order_[*place].second;
+    if (row == kNoRow) {
+      marks_.push_back(mark);
+      return Next::kDescend;
+    }
+    // An object where the source has a row: held, and no text to check.
+    held_[row] = true;
+    return Leaving(mark, Next::kSkip);
+  }
+
+  void Leave() override {
+    path_.resize(marks_.back());
+    marks_.pop_back();
+  }
+
+  Next Text(std::string_view key, std::string_view text) override {
+    const std::size_t mark = path_.size();
+    const auto place = Enter(key);
+    if (!place) return Leaving(mark, Next::kSkip);
+    if (met_[*place]) return Next::kStop;
+    met_[*place] = true;
+    const std::size_t row = finder_.order_[*place].second;
+    // A text where the source has an object holds none of the rows below it.
+    if (row != kNoRow) {
+      held_[row] = true;
+      if (told_) told_(row, text);
+    }
+    return Leaving(mark, Next::kSkip);
+  }
+
+  std::vector<std::size_t> Missing() const {
+    std::vector<std::size_t> missing;
+    for (std::size_t row = 0; row < held_.size(); ++row) {
+      if (!held_[row]) missing.push_back(row);
+    }
+    return missing;
+  }
+
+ private:
+  std::optional<std::size_t> Enter(std::string_view key) {
+    AppendPathSegment(path_, key);
+    const auto place = finder_.PlaceOf(path_, next_);
+    if (place) next_ = *place + 1;
+    return place;
+  }
+  Next Leaving(std::size_t mark, Next next) {
+    path_.resize(mark);
+    return next;
+  }
+
+  const RowFinder& finder_;
+  const std::function<void(std::size_t, std::string_view)>& told_;
+  std::vector<bool> held_;
+  std::vector<bool> met_;  // per place: a second member there is a repeated key
+  std::string path_;
+  std::vector<std::size_t> marks_;  // the path's length before each object entered
+  std::size_t next_ = 0;
+};
+
+std::optional<std::vector<std::size_t>> RowFinder::MissingPlain(
+    std::string_view bytes, FileSyntax syntax, const std::function<void(std::size_t, std::string_view)>& held) const {
+  PlainSink sink(*this, held);
+  if (ReadPlainLeaves(bytes, syntax, sink) != PlainRead::kRead) return std::nullopt;
+  return sink.Missing();
 }
 
 }  // namespace functions

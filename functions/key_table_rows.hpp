@@ -2,6 +2,7 @@
 // The rows a source file gives the table, and which of them another file has a value for.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,9 +42,26 @@ class RowFinder {
   // The same, telling `held` of each row the file has a value for, with that value.
   std::vector<std::size_t> Missing(const LanguageFile& file,
                                    const std::function<void(std::size_t row, const Value& value)>& held) const;
+  // The same from the file's bytes, read the quick way (ReadPlainLeaves) without a tree,
+  // telling `held` of each row whose value is a text; nothing when the file does not read that
+  // way, `held` then having heard some of its rows or none. A key met twice on the way to a
+  // row is given up on too: the later member's value stands, which only the tree tells.
+  std::optional<std::vector<std::size_t>> MissingPlain(
+      std::string_view bytes, FileSyntax syntax,
+      const std::function<void(std::size_t row, std::string_view text)>& held) const;
 
  private:
   static constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
+  class PlainSink;
+
+  // The place of `path` in order_, trying `next` first; nothing when no path of the source is
+  // at or below it.
+  std::optional<std::size_t> PlaceOf(std::string_view path, std::size_t next) const {
+    if (next < order_.size() && order_[next].first == path) return next;
+    const auto found = place_of_.find(path);
+    if (found == place_of_.end()) return std::nullopt;
+    return found->second;
+  }
 
   // The source's paths in the order it visits them, each with its row (kNoRow for an object
   // on the way to rows): other files mostly list their values in the source's order, so the

@@ -1,0 +1,225 @@
+#include "functions/language_file_leaves.hpp"
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "functions/json5_utf8.hpp"
+#include "functions/merge_conflict.hpp"
+
+namespace functions {
+namespace {
+
+// Far below the reader's own limit, which is then the one to say where the file goes too deep.
+constexpr std::size_t kMaxPlainDepth = 128;
+
+constexpr bool IsIdStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$'; }
+constexpr bool IsIdContinue(char c) { return IsIdStart(c) || (c >= '0' && c <= '9'); }
+
+// Bytes at which a string's plain run stops: either quote, the backslash, a line break and
+// every byte beyond ASCII.
+constexpr std::array<bool, 256> kStringStops = [] {
+  std::array<bool, 256> stops{};
+  for (const unsigned char c : {'\'', '"', '\\', '\n', '\r'}) stops[c] = true;
+  for (std::size_t c = 0x80; c < 256; ++c) stops[c] = true;
+  return stops;
+}();
+
+class PlainReader {
+ public:
+  PlainReader(std::string_view text, LeafSink& sink) : text_(text), sink_(sink) {}
+
+  bool File() {
+    if (text_.starts_with("\xEF\xBB\xBF")) at_ = 3;
+    if (!SkipTrivia() || !Word("export") || !SkipTrivia() || !Word("default") || !SkipTrivia()) return false;
+    if (Peek() != '{' || !Object(0, true)) return false;
+    if (!SkipTrivia()) return false;
+    if (Peek() == ';') {
+      ++at_;
+      if (!SkipTrivia()) return false;
+    }
+    return at_ == text_.size();
+  }
+
+ private:
+  char Peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
+
+  // A keyword standing alone: no character of a name follows it.
+  bool Word(std::string_view word) {
+    if (text_.substr(at_, word.size()) != word) return false;
+    at_ += word.size();
+    const char next = Peek();
+    return !IsIdContinue(next) && next != '\\' && static_cast<unsigned char>(next) < 0x80;
+  }
+
+  // White space and comments of ASCII alone; anything else there is left to the reader.
+  bool SkipTrivia() {
+    while (at_ < text_.size()) {
+      const char c = text_[at_];
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+        ++at_;
+      } else if (c == '/' && Peek1() == '/') {
+        // A line separator would end the comment too.
+        while (at_ < text_.size() && text_[at_] != '\n' && text_[at_] != '\r') {
+          if (text_[at_] == '\xE2') return false;
+          ++at_;
+        }
+      } else if (c == '/' && Peek1() == '*') {
+        const std::size_t close = text_.find("*/", at_ + 2);
+        if (close == std::string_view::npos) return false;
+        at_ = close + 2;
+      } else {
+        // A byte beyond ASCII may be white space of another kind; \v and \f are rare enough.
+        return static_cast<unsigned char>(c) < 0x80 && c != '\v' && c != '\f';
+      }
+    }
+    return true;
+  }
+  char Peek1() const { return at_ + 1 < text_.size() ? text_[at_ + 1] : '\0'; }
+
+  // A string literal at the cursor, into `out`: a view of the file when it holds no escape,
+  // else of `scratch`. With `wanted` false it is only passed over.
+  bool String(std::string_view& out, std::string& scratch, bool wanted) {
+    const char quote = text_[at_++];
+    const std::size_t begin = at_;
+    bool escaped = false;
+    for (;;) {
+      // The plain run: the common case, a byte at a time against one table.
+      while (at_ < text_.size() && !kStringStops[static_cast<unsigned char>(text_[at_])]) ++at_;
+      if (at_ >= text_.size()) return false;
+      const char c = text_[at_];
+      if (c == quote) {
+        if (!escaped) {
+          out = text_.substr(begin, at_ - begin);
+        } else if (wanted) {
+          scratch.append(text_.substr(run_, at_ - run_));
+          out = scratch;
+        }
+        ++at_;
+        return true;
+      }
+      if (c == '\'' || c == '"') {
+        ++at_;
+      } else if (static_cast<unsigned char>(c) >= 0x80) {
+        const std::size_t length = json5::WellFormedLength(text_, at_);
+        if (length == 0) return false;  // it reads as U+FFFD, and marks the text as changed
+        at_ += length;
+      } else if (c == '\\') {
+        if (wanted) {
+          if (!escaped) {
+            scratch.clear();
+            run_ = begin;
+          }
+          scratch.append(text_.substr(run_, at_ - run_));
+          if (!Escape(scratch)) return false;
+          run_ = at_;
+        } else if (!Escape(scratch)) {
+          return false;
+        }
+        escaped = true;
+      } else {
+        return false;  // a line break ends no string
+      }
+    }
+  }
+
+  // The escape at the cursor (its backslash), appended to `out`: the one-letter escapes and
+  // those that stand for their own character. Numbers, \x, \u and line continuations are the
+  // reader's.
+  bool Escape(std::string& out) {
+    const char e = at_ + 1 < text_.size() ? text_[at_ + 1] : '\0';
+    char decoded;
+    switch (e) {
+      case 'n': decoded = '\n'; break;
+      case 't': decoded = '\t'; break;
+      case 'r': decoded = '\r'; break;
+      case 'b': decoded = '\b'; break;
+      case 'f': decoded = '\f'; break;
+      case 'v': decoded = '\v'; break;
+      case 'x':
+      case 'u':
+      case '\n':
+      case '\r':
+      case '\0':
+        return false;
+      default:
+        if ((e >= '0' && e <= '9') || static_cast<unsigned char>(e) >= 0x80) return false;
+        decoded = e;
+    }
+    out.push_back(decoded);
+    at_ += 2;
+    return true;
+  }
+
+  // A member's key: a name of ASCII letters, or a string literal.
+  bool Key(std::string_view& key) {
+    const char c = Peek();
+    if (c == '\'' || c == '"') {
+      if (!String(key, key_scratch_, true)) return false;
+    } else if (IsIdStart(c)) {
+      const std::size_t begin = at_;
+      while (at_ < text_.size() && IsIdContinue(text_[at_])) ++at_;
+      const char next = Peek();
+      if (next == '\\' || static_cast<unsigned char>(next) >= 0x80) return false;
+      key = text_.substr(begin, at_ - begin);
+    } else {
+      return false;
+    }
+    // It sets the prototype, where the reader knows what to do.
+    return key != "__proto__";
+  }
+
+  // The object literal at the cursor; with `told` false its members are read past untold.
+  bool Object(std::size_t depth, bool told) {
+    if (depth > kMaxPlainDepth) return false;
+    ++at_;
+    for (;;) {
+      if (!SkipTrivia()) return false;
+      if (Peek() == '}') break;
+      std::string_view key;
+      if (!Key(key) || !SkipTrivia() || Peek() != ':') return false;
+      ++at_;
+      if (!SkipTrivia()) return false;
+      const char c = Peek();
+      if (c == '{') {
+        const LeafSink::Next next = told ? sink_.Object(key) : LeafSink::Next::kSkip;
+        if (next == LeafSink::Next::kStop) return false;
+        if (!Object(depth + 1, next == LeafSink::Next::kDescend)) return false;
+        if (next == LeafSink::Next::kDescend) sink_.Leave();
+      } else if (c == '\'' || c == '"') {
+        std::string_view text;
+        if (!String(text, text_scratch_, told)) return false;
+        if (told && sink_.Text(key, text) == LeafSink::Next::kStop) return false;
+      } else {
+        return false;
+      }
+      if (!SkipTrivia()) return false;
+      if (Peek() == ',') {
+        ++at_;
+        continue;
+      }
+      if (Peek() != '}') return false;
+    }
+    ++at_;
+    return true;
+  }
+
+  std::string_view text_;
+  LeafSink& sink_;
+  std::size_t at_ = 0;
+  std::size_t run_ = 0;  // where the plain run after the last escape began
+  std::string key_scratch_;
+  std::string text_scratch_;
+};
+
+}  // namespace
+
+PlainRead ReadPlainLeaves(std::string_view bytes, FileSyntax syntax, LeafSink& sink) {
+  if (syntax == FileSyntax::kJson) return PlainRead::kNotPlain;
+  // A file with conflict markers reads as nothing at all, which only the reader says.
+  if (MergeConflictsIn(bytes)) return PlainRead::kNotPlain;
+  PlainReader reader(bytes, sink);
+  return reader.File() ? PlainRead::kRead : PlainRead::kNotPlain;
+}
+
+}  // namespace functions

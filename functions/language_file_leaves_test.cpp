@@ -1,0 +1,213 @@
+#include "functions/language_file_leaves.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "functions/key_table_rows.hpp"
+#include "functions/language_names.hpp"
+
+namespace {
+
+using functions::FileSyntax;
+using functions::LanguageFile;
+using functions::RowFinder;
+
+// What a file tells the table: the rows it lacks and the text it holds at each row.
+struct Told {
+  std::vector<std::size_t> missing;
+  std::vector<std::pair<std::size_t, std::string>> texts;
+  friend bool operator==(const Told&, const Told&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Told& told) {
+  out << "missing";
+  for (const std::size_t row : told.missing) out << ' ' << row;
+  out << "; texts";
+  for (const auto& [row, text] : told.texts) out << ' ' << row << "=[" << text << ']';
+  return out;
+}
+
+// From the file's tree, as the table read every file before the quick way.
+Told FromTree(const RowFinder& finder, const LanguageFile& file) {
+  Told told;
+  told.missing = finder.Missing(file, [&](std::size_t row, const functions::Value& value) {
+    if (value.kind == functions::ValueKind::kText) told.texts.emplace_back(row, value.text);
+  });
+  std::ranges::sort(told.texts);
+  return told;
+}
+
+std::optional<Told> FromTree(const RowFinder& finder, std::string_view bytes, FileSyntax syntax) {
+  const auto file = LanguageFile::Read(bytes, syntax);
+  if (!file) return std::nullopt;
+  return FromTree(finder, *file);
+}
+
+std::optional<Told> FromPlain(const RowFinder& finder, std::string_view bytes, FileSyntax syntax) {
+  Told told;
+  auto missing = finder.MissingPlain(bytes, syntax, [&](std::size_t row, std::string_view text) {
+    told.texts.emplace_back(row, std::string(text));
+  });
+  if (!missing) return std::nullopt;
+  told.missing = std::move(*missing);
+  std::ranges::sort(told.texts);
+  return told;
+}
+
+constexpr std::string_view kSource = R"(export default {
+  a: 'A',
+  "b.c": 'BC',
+  b: { c: 'C', d: { e: 'E' }, f: {} },
+  g: 'G',
+  "1": 'one',
+  "0": 'zero',
+  quoted: "it's",
+};
+)";
+
+struct Case {
+  std::string_view name;
+  std::string_view file;
+  bool plain;  // whether the quick way takes it, rather than leaving it to the tree
+  FileSyntax syntax = FileSyntax::kJavaScript;
+};
+
+// Each file is told alike both ways, and the quick way takes exactly the files it is sure of.
+TEST(PlainLeavesTest, TellsWhatTheTreeTellsOrGivesUp) {
+  const auto source = LanguageFile::Read(kSource, FileSyntax::kJavaScript);
+  ASSERT_TRUE(source) << source.error().Text();
+  const auto rows = functions::RowsOf(*source);
+  const RowFinder finder(rows);
+  const Case cases[] = {
+      {"the source itself", kSource, true},
+      {"an empty object", "export default {}", true},
+      {"no space before the brace, a semicolon after", "export default{a:'x'};", true},
+      {"comments and CRLF", "// head\r\nexport /* a */ default {\r\n  a: 'x', // after\r\n  /* b */ g: \"y\"\r\n}\r\n", true},
+      {"a byte-order mark", "\xEF\xBB\xBF" "export default { a: 'x' }", true},
+      {"the source's order turned round", "export default { quoted: 'q', 0: 'z' }", false},
+      {"quoted index keys, which sort first", "export default { quoted: 'q', '1': 'o', \"0\": 'z', a: 'x' }", true},
+      {"simple escapes", R"(export default { a: 'it\'s \"so\" \\ \n\t\r\b\f\v \/ \a', g: "\"" })", true},
+      {"escapes in a key", R"(export default { 'qu\oted': 'x', "b\.c": 'y' })", true},
+      {"texts beyond ASCII and separators", "export default { a: 'Čeština 設定 \xE2\x80\xA8 x' }", true},
+      {"a dotted key apart from a nested one", "export default { 'b.c': 'one', b: { c: 'two' } }", true},
+      {"an object where the source has a text", "export default { a: { x: 'y' }, b: 'no object' }", true},
+      {"an empty object where the source has one with members", "export default { b: { d: {} } }", true},
+      {"keys the source lacks, nested deep", "export default { x: { y: { z: 'w' } }, b: { q: { r: 's' } } }", true},
+      {"a repeated row", "export default { a: 'x', a: 'y' }", false},
+      {"a repeated object, the later without a row", "export default { b: { c: 'x' }, b: { d: { e: 'y' } } }", false},
+      {"a text repeated as an object", "export default { a: 'x', b: 'y', b: { c: 'z' } }", false},
+      {"a repeated key the source lacks", "export default { x: 'x', x: { y: 'y' }, a: 'a' }", true},
+      {"__proto__", "export default { __proto__: { a: 'x' } }", false},
+      {"a quoted __proto__", "export default { '__proto__': { a: 'x' }, g: 'y' }", false},
+      {"a number", "export default { a: 1 }", false},
+      {"a boolean", "export default { a: true }", false},
+      {"a template", "export default { a: `x` }", false},
+      {"a name", "const x = 'y'; export default { a: x }", false},
+      {"a spread", "export default { ...{ a: 'x' } }", false},
+      {"a \\u escape", R"(export default { a: '\u0041' })", false},
+      {"a \\x escape", R"(export default { a: '\x41' })", false},
+      {"an octal escape", R"(export default { a: '\101' })", false},
+      {"a line continuation", "export default { a: 'x\\\ny' }", false},
+      {"a stray byte", "export default { a: 'x\xFFy' }", false},
+      {"a key beyond ASCII", "export default { clé: 'x' }", false},
+      {"an escaped name", R"(export default { \u0061: 'x' })", false},
+      {"a line separator in a comment", "// x\xE2\x80\xA8 y\nexport default { a: 'x' }", false},
+      {"a merge conflict", "export default {\n<<<<<<< ours\na: 'x',\n=======\na: 'y',\n>>>>>>> theirs\n}", false},
+      {"seven = in a text", "export default { a: '=======' }", true},
+      {"an expression after the object", "export default { a: 'x' }.a", false},
+      {"a statement after it", "export default { a: 'x' }; foo()", false},
+      {"a directive before it", "'use strict'; export default { a: 'x' }", false},
+      {"a TypeScript suffix", "export default { a: 'x' } as const", false, FileSyntax::kTypeScript},
+      {"TypeScript plain", "export default { a: 'x' };\n", true, FileSyntax::kTypeScript},
+      {"JSON, which has its own rules", R"({"a": "x"})", false, FileSyntax::kJson},
+      {"module.exports", "module.exports = { a: 'x' };", false},
+      {"exportdefault", "exportdefault { a: 'x' }", false},
+      {"an unterminated text", "export default { a: 'x }", false},
+      {"an unclosed object", "export default { a: 'x'", false},
+      {"a missing comma", "export default { a: 'x' g: 'y' }", false},
+      {"a line break in a text", "export default { a: 'x\ny' }", false},
+      {"an unclosed comment", "export default { a: 'x' } /*", false},
+      {"a shorthand", "const a = 'x'; export default { a }", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto tree = FromTree(finder, c.file, c.syntax);
+    const auto plain = FromPlain(finder, c.file, c.syntax);
+    EXPECT_EQ(plain.has_value(), c.plain);
+    if (plain) {
+      ASSERT_TRUE(tree) << "the quick way read a file that does not read";
+      EXPECT_EQ(*plain, *tree);
+    }
+  }
+}
+
+// The quick way's texts, escapes decoded, at their rows (the index keys come first).
+TEST(PlainLeavesTest, DecodesTheTextsTheTreeDecodes) {
+  const auto source = LanguageFile::Read(kSource, FileSyntax::kJavaScript);
+  ASSERT_TRUE(source);
+  const auto rows = functions::RowsOf(*source);
+  const RowFinder finder(rows);
+  const auto told = FromPlain(finder, R"(export default { a: 'it\'s\n', g: "\"q\" \\ \z" })", FileSyntax::kJavaScript);
+  ASSERT_TRUE(told);
+  EXPECT_EQ(told->texts, (std::vector<std::pair<std::size_t, std::string>>{{2, "it's\n"}, {7, "\"q\" \\ z"}}));
+}
+
+// A folder's files against each one of them as the source, both ways: a real project's files
+// are what the quick way must get right.
+// Answers how many files the quick way read.
+std::size_t CompareFolder(const std::filesystem::path& folder) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file() || !functions::SyntaxOfName(entry.path().filename().string())) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    files.emplace_back(entry.path().string(), bytes.str());
+  }
+  std::ranges::sort(files);
+  std::vector<std::optional<LanguageFile>> trees;
+  for (const auto& [name, bytes] : files) {
+    auto file = LanguageFile::Read(bytes, functions::SyntaxOfPath(name));
+    trees.push_back(file ? std::optional<LanguageFile>(std::move(*file)) : std::nullopt);
+  }
+  std::size_t plain_reads = 0;
+  for (std::size_t s = 0; s < files.size(); ++s) {
+    if (!trees[s]) continue;
+    const auto rows = functions::RowsOf(*trees[s]);
+    const RowFinder finder(rows);
+    for (std::size_t f = 0; f < files.size(); ++f) {
+      SCOPED_TRACE(files[s].first + " against " + files[f].first);
+      const auto plain = FromPlain(finder, files[f].second, functions::SyntaxOfPath(files[f].first));
+      if (!plain) continue;
+      ++plain_reads;
+      if (!trees[f]) {
+        ADD_FAILURE() << "the quick way read a file that does not read";
+        continue;
+      }
+      EXPECT_EQ(*plain, FromTree(finder, *trees[f]));
+    }
+  }
+  return plain_reads;
+}
+
+TEST(PlainLeavesTest, TellsRealProjectsAsTheTreeDoes) {
+  const std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
+  const std::filesystem::path projects = here.parent_path() / "tests/real_projects";
+  const std::filesystem::path drift = here.parent_path().parent_path() / "shared/corpus/real-drift";
+  if (std::filesystem::exists(projects)) {
+    for (const auto& project : std::filesystem::directory_iterator(projects)) {
+      if (project.is_directory()) CompareFolder(project.path());
+    }
+  }
+  // Its files are of the plain form, which the quick way must take, not just leave alone.
+  if (std::filesystem::exists(drift)) {
+    EXPECT_GT(CompareFolder(drift), 0u);
+  }
+}
+
+}  // namespace
