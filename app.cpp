@@ -282,7 +282,7 @@ std::string App::AddTranslationsHandler(const std::string& pasted, const std::st
 
 std::expected<nlohmann::json, std::string> App::PreviewKeyOperationHandler(const std::string& folder,
                                                                            const std::string& operation) const {
-  return ui::PreviewKeyOperationHandler(folder, operation);
+  return ui::PreviewKeyOperationHandler(folder, operation, &kept_operation_);
 }
 
 std::string App::KeyOperationHandler(const std::string& folder, const std::string& operation,
@@ -290,7 +290,7 @@ std::string App::KeyOperationHandler(const std::string& folder, const std::strin
   auto ask = ui::CheckKeyOperation(folder, operation, previewed);
   if (!ask) return std::move(ask.error());
   return ConfirmedWrite(folder, ask->title, ui::ConfirmationText(ask->question, folder, ask->files), std::nullopt,
-                        [&] { return ui::KeyOperationHandler(folder, operation, previewed); });
+                        [&] { return ui::KeyOperationHandler(folder, operation, previewed, &kept_operation_); });
 }
 
 std::string App::UndoHandler() {

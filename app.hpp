@@ -12,6 +12,7 @@
 
 #include "functions/add_members.hpp"
 #include "functions/file_identity.hpp"
+#include "functions/key_operation_folder.hpp"
 #include "functions/last_write.hpp"
 #include "shell/shell.hpp"
 #include "types/error.hpp"
@@ -146,6 +147,8 @@ class App {
   functions::LastWrite last_write_;
   // What the check before the last question worked out, for the write after its YES.
   functions::CheckedWrite checked_;
+  // What the last preview of an operation on keys worked out, for the write after its YES.
+  mutable functions::KeptKeyOperation kept_operation_;
 
   // The files as this program's last writes left them, so that the page is not told of its
   // own writes as of changes made elsewhere.

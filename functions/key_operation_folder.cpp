@@ -195,6 +195,23 @@ types::Result<Previewed> CheckPreviewed(const std::string& folder, const KeyOper
   return std::move(*previewed);
 }
 
+// The new contents of the files of `set` (named `names`) as the preview `previewed` worked them
+// out, where `kept` holds that preview's work; the caller has found that every file holds the
+// bytes the preview read.
+std::optional<std::vector<std::string>> KeptContents(KeptKeyOperation* kept, const std::string& folder,
+                                                     const KeyOperation& operation, std::string_view previewed,
+                                                     const LockedSet& set, const std::vector<std::string>& names) {
+  if (kept == nullptr) return std::nullopt;
+  auto work = kept->Take(folder, OperationText(operation), previewed);
+  if (!work || work->names != names || work->edits.size() != set.size()) return std::nullopt;
+  std::vector<std::string> contents;
+  contents.reserve(set.size());
+  for (std::size_t i = 0; i < set.size(); ++i) {
+    contents.push_back(work->edits[i].empty() ? set.bytes(i) : WithEdits(set.bytes(i), work->edits[i]));
+  }
+  return contents;
+}
+
 Error SetError(SetFailure failure) { return std::move(failure.error); }
 
 // An operation about to be worked out on every language file of the folder, each locked and read.
@@ -216,7 +233,22 @@ types::Result<Opened> OpenOperation(const std::string& folder, const KeyOperatio
 
 }  // namespace
 
-types::Result<KeyOperationPreview> PreviewKeyOperation(const std::string& folder, const KeyOperation& operation) {
+void KeptKeyOperation::Keep(Work work) {
+  std::lock_guard lock(mutex_);
+  work_ = std::move(work);
+}
+
+std::optional<KeptKeyOperation::Work> KeptKeyOperation::Take(const std::string& folder, const std::string& operation,
+                                                             std::string_view previewed) {
+  std::lock_guard lock(mutex_);
+  if (!work_ || work_->folder != folder || work_->operation != operation || work_->previewed != previewed) {
+    return std::nullopt;
+  }
+  return std::exchange(work_, std::nullopt);
+}
+
+types::Result<KeyOperationPreview> PreviewKeyOperation(const std::string& folder, const KeyOperation& operation,
+                                                       KeptKeyOperation* kept) {
   auto opened = OpenOperation(folder, operation);
   if (!opened) return std::unexpected(std::move(opened.error()));
   const LockedSet& set = opened->set;
@@ -228,10 +260,13 @@ types::Result<KeyOperationPreview> PreviewKeyOperation(const std::string& folder
   KeyOperationPreview preview;
   nlohmann::json seen = nlohmann::json::array();
   nlohmann::json changed = nlohmann::json::array();
+  std::vector<std::vector<ByteEdit>> edits;
+  edits.reserve(works->size());
   for (std::size_t i = 0; i < works->size(); ++i) {
     seen.push_back({files.names[i], set.bytes(i).size(), BytesDigest(set.bytes(i))});
     FileWork& work = (*works)[i];
-    if (work.change.edits.empty()) continue;
+    edits.push_back(std::move(work.change.edits));
+    if (edits.back().empty()) continue;
     changed.push_back(files.names[i]);
     preview.files.push_back(FilePreview{files.names[i], std::move(work.diff)});
   }
@@ -239,6 +274,9 @@ types::Result<KeyOperationPreview> PreviewKeyOperation(const std::string& folder
                                      {"files", std::move(seen)},
                                      {"changed", std::move(changed)}}
                           .dump();
+  if (kept != nullptr) {
+    kept->Keep({folder, OperationText(operation), preview.previewed, files.names, std::move(edits)});
+  }
   return preview;
 }
 
@@ -262,7 +300,7 @@ types::Result<std::vector<std::string>> PreviewedFiles(const std::string& folder
 }
 
 types::Result<FileChanges> WriteKeyOperation(const std::string& folder, const KeyOperation& operation,
-                                             std::string_view previewed) {
+                                             std::string_view previewed, KeptKeyOperation* kept) {
   auto opened = OpenOperation(folder, operation);
   if (!opened) return std::unexpected(std::move(opened.error()));
   LockedSet& set = opened->set;
@@ -274,15 +312,18 @@ types::Result<FileChanges> WriteKeyOperation(const std::string& folder, const Ke
   if (auto checked = CheckPreviewed(folder, operation, previewed, files.names, now); !checked) {
     return std::unexpected(std::move(checked.error()));
   }
-  auto works = WorkAll(files.names, bytes, opened->moves, false);
-  if (!works) return std::unexpected(std::move(works.error()));
-  std::vector<std::string> contents;
-  contents.reserve(works->size());
-  for (std::size_t i = 0; i < works->size(); ++i) {
-    FileWork& work = (*works)[i];
-    contents.push_back(work.change.edits.empty() ? set.bytes(i) : std::move(work.change.after));
+  auto contents = KeptContents(kept, folder, operation, previewed, set, files.names);
+  if (!contents) {
+    auto works = WorkAll(files.names, bytes, opened->moves, false);
+    if (!works) return std::unexpected(std::move(works.error()));
+    contents.emplace();
+    contents->reserve(works->size());
+    for (std::size_t i = 0; i < works->size(); ++i) {
+      FileWork& work = (*works)[i];
+      contents->push_back(work.change.edits.empty() ? set.bytes(i) : std::move(work.change.after));
+    }
   }
-  auto changes = std::move(set).Replace(std::move(contents));
+  auto changes = std::move(set).Replace(std::move(*contents));
   if (!changes) return std::unexpected(SetError(std::move(changes.error())));
   return std::move(*changes);
 }

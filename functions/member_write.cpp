@@ -269,6 +269,20 @@ types::Result<void> PlaceInTree(std::map<int, NewNode>& groups, const LanguageFi
 
 }  // namespace
 
+std::string WithEdits(std::string_view bytes, const std::vector<ByteEdit>& edits) {
+  std::size_t size = bytes.size();
+  for (const ByteEdit& edit : edits) size += edit.text.size() - (edit.to - edit.from);
+  std::string after;
+  after.reserve(size);
+  std::size_t copied = 0;
+  for (const ByteEdit& edit : edits) {
+    after.append(bytes.substr(copied, edit.from - copied)).append(edit.text);
+    copied = edit.to;
+  }
+  after.append(bytes.substr(copied));
+  return after;
+}
+
 std::string UnreadableText(const ReadFault& fault) { return "the file does not read: " + fault.Text(); }
 
 types::Result<std::string> WithMembersAdded(std::string_view bytes, FileSyntax syntax,

@@ -42,6 +42,9 @@ struct ByteEdit {
   std::string text;
 };
 
+// `bytes` with `edits` (in order, none overlapping) made.
+std::string WithEdits(std::string_view bytes, const std::vector<ByteEdit>& edits);
+
 // A member whose value is source text to write as it stands (a value taken from elsewhere in
 // the same file) rather than a text to quote.
 struct PathSource {

@@ -4,8 +4,10 @@
 //   preview  the page's answer: every file locked, read, changed, read back and checked, its
 //            lines diffed, and the answer encoded as the page gets it
 //   write    what follows the press: the check before the question (every file's bytes against
-//            the preview's), then the write (locked, read, changed, read back and checked,
-//            written)
+//            the preview's), then the write (locked, read, found to hold what the preview read,
+//            given the edits the preview worked out, written)
+//   floor    the same files rewritten unchanged, each synced and renamed over: the least a write
+//            of them can take
 // Every run starts from the generated files, written again between runs.
 // Usage: key_operation_speed [--runs N]
 #include <algorithm>
@@ -19,34 +21,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/speed_figures.hpp"
 #include "ui/key_operations.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using speed::Clock;
+using speed::Median;
+using speed::MillisecondsSince;
 
 constexpr std::size_t kFiles = 200;
 constexpr std::size_t kKeys = 10000;
 constexpr double kTargetMs = 1000;
 
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-void Verdict(const char* what, const std::vector<double>& runs, double target) {
-  const double measured = Median(runs);
-  const std::string verdict =
-      measured <= target ? "met" : "missed by " + std::to_string(static_cast<long>(measured - target)) + " ms";
-  std::printf("%-44s %10.0f ms   target %6.0f ms   %s   (%.0f-%.0f ms, %zu runs)\n", what, measured, target,
-              verdict.c_str(), *std::min_element(runs.begin(), runs.end()), *std::max_element(runs.begin(), runs.end()),
-              runs.size());
+void Verdict(const char* what, const std::vector<double>& runs, double target, double floor) {
+  char note[64];
+  std::snprintf(note, sizeof note, "(%.0f-%.0f ms, %zu runs)", *std::min_element(runs.begin(), runs.end()),
+                *std::max_element(runs.begin(), runs.end()), runs.size());
+  speed::PrintFigure(what, Median(runs), target, floor, note);
 }
 
 // The files by name with their bytes: a source and 199 translations, sections of ten keys each.
@@ -99,12 +93,13 @@ int main(int argc, char** argv) {
 
   const std::string operation = R"({"op": "rename", "keys": ["section_500.key_5004"], "to": "moved.key_5004"})";
   std::vector<double> previews, writes, checks;
+  functions::KeptKeyOperation kept;  // as the window keeps it from the preview to the write
   std::size_t answer_bytes = 0;
   int status = 0;
   for (int run = 0; run < runs && status == 0; ++run) {
     Write(folder, files);
     auto start = Clock::now();
-    auto preview = ui::PreviewKeyOperationHandler(folder.string(), operation);
+    auto preview = ui::PreviewKeyOperationHandler(folder.string(), operation, &kept);
     if (!preview) {
       std::fprintf(stderr, "preview refused: %s\n", preview.error().c_str());
       status = 1;
@@ -122,7 +117,7 @@ int main(int argc, char** argv) {
       break;
     }
     checks.push_back(MillisecondsSince(start));
-    const auto written = ui::KeyOperationHandler(folder.string(), operation, previewed);
+    const auto written = ui::KeyOperationHandler(folder.string(), operation, previewed, &kept);
     writes.push_back(MillisecondsSince(start));
     if (!written.changes || written.changes->size() != kFiles) {
       std::fprintf(stderr, "write failed: %s\n", written.message.c_str());
@@ -134,8 +129,13 @@ int main(int argc, char** argv) {
                 "the check before the YES/NO %.0f ms\n",
                 kFiles, kKeys, static_cast<double>(bytes) / 1e6, static_cast<double>(answer_bytes) / 1e3,
                 Median(checks));
-    Verdict("rename preview, 200 files x 10,000 keys", previews, kTargetMs);
-    Verdict("rename write, 200 files x 10,000 keys", writes, kTargetMs);
+    // The same files written again as they are, once the runs are done.
+    Write(folder, files);
+    std::vector<fs::path> paths;
+    for (const auto& file : files) paths.push_back(folder / file.first);
+    const double floor = speed::FloorOf(paths, runs);
+    Verdict("rename preview, 200 files x 10,000 keys", previews, kTargetMs, floor);
+    Verdict("rename write, 200 files x 10,000 keys", writes, kTargetMs, floor);
   }
   std::error_code ignored;
   fs::remove_all(work, ignored);

@@ -125,11 +125,12 @@ std::string KeyOperationDone(const KeyOperation& operation, std::size_t files) {
 }
 
 std::expected<nlohmann::json, std::string> PreviewKeyOperationHandler(std::string_view folder,
-                                                                      std::string_view operation) {
+                                                                      std::string_view operation,
+                                                                      functions::KeptKeyOperation* kept) {
   if (functions::HoldsNul(folder)) return std::unexpected(std::string("the folder path holds a NUL character"));
   auto parsed = ParseKeyOperation(operation);
   if (!parsed) return std::unexpected(std::move(parsed.error()));
-  auto preview = functions::PreviewKeyOperation(FolderOf(folder), *parsed);
+  auto preview = functions::PreviewKeyOperation(FolderOf(folder), *parsed, kept);
   if (!preview) return std::unexpected(std::move(preview.error().text));
   nlohmann::json files = nlohmann::json::array();
   for (functions::FilePreview& file : preview->files) {
@@ -158,11 +159,12 @@ std::expected<KeyOperationAsk, std::string> CheckKeyOperation(std::string_view f
   return KeyOperationAsk{KeyOperationTitle(*parsed), KeyOperationQuestion(*parsed, files->size()), std::move(*files)};
 }
 
-WriteAnswer KeyOperationHandler(std::string_view folder, std::string_view operation, std::string_view previewed) {
+WriteAnswer KeyOperationHandler(std::string_view folder, std::string_view operation, std::string_view previewed,
+                                functions::KeptKeyOperation* kept) {
   if (functions::HoldsNul(folder)) return {"the folder path holds a NUL character", std::nullopt};
   auto parsed = ParseKeyOperation(operation);
   if (!parsed) return {std::move(parsed.error()), std::nullopt};
-  auto changes = functions::WriteKeyOperation(FolderOf(folder), *parsed, previewed);
+  auto changes = functions::WriteKeyOperation(FolderOf(folder), *parsed, previewed, kept);
   if (!changes) return {std::move(changes.error().text), std::nullopt};
   return {KeyOperationDone(*parsed, changes->size()), std::move(*changes)};
 }

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "functions/key_operation.hpp"
+#include "functions/key_operation_folder.hpp"
 #include "ui/write_answer.hpp"
 
 namespace ui {
@@ -32,9 +33,11 @@ std::string KeyOperationDone(const functions::KeyOperation& operation, std::size
 
 // What the operation would change, writing nothing: {"question", "files": [{"name", "lines":
 // [{"change": "-" or "+", "line", "text"}]}], "fileCount", "keyCount", "previewed"}, the files
-// those that change in order of name; or why it cannot be done.
+// those that change in order of name; or why it cannot be done. What it works out goes to
+// `kept`, for the write.
 std::expected<nlohmann::json, std::string> PreviewKeyOperationHandler(std::string_view folder,
-                                                                      std::string_view operation);
+                                                                      std::string_view operation,
+                                                                      functions::KeptKeyOperation* kept = nullptr);
 
 // What to ask before the write of a previewed operation: the title, the question and the files
 // that change; or why it cannot be done (no question then).
@@ -47,6 +50,8 @@ std::expected<KeyOperationAsk, std::string> CheckKeyOperation(std::string_view f
                                                               std::string_view previewed);
 
 // The write of a previewed operation, after the user's YES: its answer, and what it changed.
-WriteAnswer KeyOperationHandler(std::string_view folder, std::string_view operation, std::string_view previewed);
+// The preview's work in `kept` is used where the files still hold what the preview read.
+WriteAnswer KeyOperationHandler(std::string_view folder, std::string_view operation, std::string_view previewed,
+                                functions::KeptKeyOperation* kept = nullptr);
 
 }  // namespace ui
