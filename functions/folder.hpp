@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "types/error.hpp"
@@ -24,6 +25,10 @@ types::Result<std::vector<FolderEntry>> ListFolder(const std::string& path,
 // kMaxLanguageFileBytes), nothing for a pipe, device or socket, which hold no text of a file
 // and could wait or run on for ever. Not logged.
 types::Result<std::string> ReadEntryBytes(const std::string& path);
+// The same into `buffer`, whose room is used again (a fresh buffer's pages cost a fault each,
+// file after file): the bytes are a view of it, valid until it is next used. Answers and
+// errors are ReadEntryBytes's.
+types::Result<std::string_view> ReadEntryBytes(const std::string& path, std::string& buffer);
 
 // One Lang per entry of the folder, sorted by name byte by byte, each with its first
 // "export default" removed. All or nothing: the first failure is returned (and logged).

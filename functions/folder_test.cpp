@@ -236,3 +236,38 @@ TEST(OpenFolderCorpusTest, LoadsARealLanguageFolder) {
 }
 
 }  // namespace
+
+// One buffer, file after file as the table's threads read them: each read gives exactly its
+// file's bytes, whatever the one before left in the buffer's room.
+TEST(ReadEntryBytesTest, OneBufferGivesEachFileItsOwnBytes) {
+  TempDir dir;
+  const std::string large(200000, 'x');
+  const std::pair<std::string, std::string> files[] = {
+      {"large.js", large}, {"small.js", "export default { a: 'b' }"}, {"empty.js", ""},
+      {"one.js", "y"}, {"again.js", large + "z"}, {"bytes.js", std::string("\0\xFF\n", 3)},
+  };
+  for (const auto& [name, bytes] : files) WriteBytes(dir / name, bytes);
+  ASSERT_EQ(::symlink("/proc/self/status", (dir / "status.js").c_str()), 0);
+  ASSERT_EQ(::mkfifo((dir / "pipe.js").c_str(), 0644), 0);
+
+  std::string buffer;
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    const auto read = functions::ReadEntryBytes(dir / name, buffer);
+    ASSERT_TRUE(read) << read.error().text;
+    EXPECT_EQ(*read, bytes);
+  }
+  // No size reported: read to its end all the same.
+  const auto status = functions::ReadEntryBytes(dir / "status.js", buffer);
+  ASSERT_TRUE(status) << status.error().text;
+  EXPECT_TRUE(status->starts_with("Name:")) << *status;
+  const auto pipe = functions::ReadEntryBytes(dir / "pipe.js", buffer);
+  ASSERT_TRUE(pipe) << pipe.error().text;
+  EXPECT_EQ(*pipe, "");
+  const auto missing = functions::ReadEntryBytes(dir / "missing.js", buffer);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().text, "open " + (dir / "missing.js") + ": no such file or directory");
+  const auto small = functions::ReadEntryBytes(dir / "small.js", buffer);
+  ASSERT_TRUE(small);
+  EXPECT_EQ(*small, "export default { a: 'b' }");
+}

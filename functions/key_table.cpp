@@ -36,16 +36,18 @@ struct Unread {
   bool entry = false;
 };
 
-// A language file's bytes, or why it has none to read: an entry that holds no file to read is
-// a note ("open /x/de_DE.js: input/output error" is the column's).
-std::expected<std::string, Unread> ReadLanguageBytes(const std::string& folder, const std::string& name) {
+// A language file's bytes, read into `buffer` and viewed there, or why it has none to read:
+// an entry that holds no file to read is a note ("open /x/de_DE.js: input/output error" is the
+// column's).
+std::expected<std::string_view, Unread> ReadLanguageBytes(const std::string& folder, const std::string& name,
+                                                          std::string& buffer) {
   const std::string path = folder + "/" + name;
-  auto bytes = ReadEntryBytes(path);
+  auto bytes = ReadEntryBytes(path, buffer);
   if (!bytes) {
     if (auto why = UnreadEntryReason(path, bytes.error())) return std::unexpected(Unread{std::move(*why), true});
     return std::unexpected(Unread{bytes.error().text});
   }
-  return std::move(*bytes);
+  return *bytes;
 }
 
 // A language file's bytes read whole, or why they do not read: "de_DE.js: merge conflict at
@@ -65,7 +67,8 @@ std::expected<LanguageFile, Unread> ParseLanguage(const std::string& name, std::
 // A language file read whole, or why it cannot be.
 std::expected<LanguageFile, Unread> ReadLanguage(const std::string& folder, const std::string& name) {
   // The bytes live only while the file is read; the tree keeps what the table needs.
-  const auto bytes = ReadLanguageBytes(folder, name);
+  std::string buffer;
+  const auto bytes = ReadLanguageBytes(folder, name, buffer);
   if (!bytes) return std::unexpected(bytes.error());
   return ParseLanguage(name, *bytes);
 }
@@ -205,7 +208,7 @@ types::Result<types::KeyTable> NamespacedTableOf(const std::string& folder, Fold
   table.files.resize(entries.languages.size());
   // Each column's own notes, gathered by its thread and joined afterwards.
   std::vector<std::vector<types::EntryNote>> column_notes(table.files.size());
-  OnWorkers(table.files.size(), [&](std::size_t i) {
+  OnWorkersWith<std::string>(table.files.size(), [&](std::size_t i, std::string& buffer) {
     FileColumn& column = table.files[i];
     column.name = entries.languages[i].name;
     column.code = entries.languages[i].code;
@@ -227,7 +230,7 @@ types::Result<types::KeyTable> NamespacedTableOf(const std::string& folder, Fold
         continue;
       }
       const std::size_t first_row = parts[n].first_row;
-      auto bytes = ReadLanguageBytes(language_folder, found->second);
+      auto bytes = ReadLanguageBytes(language_folder, found->second, buffer);
       auto missing = bytes ? MissingRows(found->second, *bytes, finders[n], checking, first_row)
                            : std::unexpected(std::move(bytes.error()));
       if (!missing) {
@@ -280,13 +283,14 @@ types::Result<types::KeyTable> KeyTableOf(const std::string& folder, FolderEntri
   table.files.resize(entries.languages.size());
   // Set for a language file that holds no file to read: it leaves the columns for the notes.
   std::vector<std::optional<std::string>> unread(table.files.size());
-  OnWorkers(table.files.size(), [&](std::size_t i) {
+  // Each thread reads its files into one buffer, whose pages are touched once.
+  OnWorkersWith<std::string>(table.files.size(), [&](std::size_t i, std::string& buffer) {
     FileColumn& column = table.files[i];
     column.name = std::move(entries.languages[i].name);
     column.code = std::move(entries.languages[i].code);
     column.link = LinkOf(folder, column.name);
     if (i == source) return;  // it has every row it gives
-    auto bytes = ReadLanguageBytes(folder, column.name);
+    auto bytes = ReadLanguageBytes(folder, column.name, buffer);
     std::expected<std::vector<std::size_t>, Unread> missing = std::unexpected(Unread{});
     if (bytes) {
       auto checking = checks.ForFile(column);

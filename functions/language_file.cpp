@@ -10,12 +10,15 @@ namespace functions {
 namespace {
 
 bool NeedsQuotes(std::string_view segment) {
-  if (segment.empty() || segment.find_first_of(".\"\\") != std::string_view::npos) return true;
-  // A lone surrogate kept from an escape travels as its \u escape, which only a quoted form has.
+  if (segment.empty()) return true;
+  // One pass: a path text is built for every member of every file the table reads.
+  bool beyond_ascii = false;
   for (const char c : segment) {
-    if (static_cast<unsigned char>(c) >= 0x80) return types::ToValidUtf8(segment) != segment;
+    if (c == '.' || c == '"' || c == '\\') return true;
+    beyond_ascii |= static_cast<unsigned char>(c) >= 0x80;
   }
-  return false;
+  // A lone surrogate kept from an escape travels as its \u escape, which only a quoted form has.
+  return beyond_ascii && types::ToValidUtf8(segment) != segment;
 }
 
 // Objects with more members than this get an index on their first lookup.
