@@ -57,6 +57,8 @@ function FolderNotes({ table }) {
   );
 }
 
+const sameFolders = (a, b) => Array.isArray(a) && a.length === b.length && a.every((folder, i) => folder === b[i]);
+
 // After the reason a load failed: which table stays on screen.
 export const stillShownText = (shown, failed) =>
   shown === failed ? 'The table shows the folder as it was last read.' : `The table still shows ${shown}.`;
@@ -116,7 +118,10 @@ export default function HomeView() {
     let current = true;
     recentFoldersHandler().then(
       (folders) => {
-        if (current) setRecent(Array.isArray(folders) ? folders : []);
+        // The same list as before keeps the one shown: each load asks, and a new list would draw
+        // the view again, the table with it, just as the table is painted.
+        const next = Array.isArray(folders) ? folders : [];
+        if (current) setRecent((shown) => (sameFolders(shown, next) ? shown : next));
       },
       () => {}, // no list: the field works without it
     );
@@ -132,10 +137,14 @@ export default function HomeView() {
     },
     [setFilter],
   );
-  const chooseSource = (source) => {
-    setKept(NO_KEPT);
-    loader.chooseSource(keyTable.folder, source);
-  };
+  const shownFolder = keyTable?.folder;
+  const chooseSource = useCallback(
+    (source) => {
+      setKept(NO_KEPT);
+      loader.chooseSource(shownFolder, source);
+    },
+    [loader, shownFolder],
+  );
   const showMissing = useCallback((fileName) => changeFilter({ ...filter, show: showMissingIn(fileName) }), [changeFilter, filter]);
   const showProblems = useCallback((fileName) => changeFilter({ ...filter, show: showProblemsIn(fileName) }), [changeFilter, filter]);
   const keepWritten = useCallback(({ key }) => setKept((current) => new Set(current).add(key)), []);

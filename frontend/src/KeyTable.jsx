@@ -288,7 +288,10 @@ function nextGap(entries, file, index) {
 // changes when the user changes the filter, which brings the box back to the top. `onWritten`
 // hears of each successful write from the box. `onShowMissing` and `onShowProblems` show one
 // file's gaps or problems.
-export default function KeyTable({
+//
+// Drawn again only when one of these changes: the view above it also changes with the recent
+// folders the host lists after each load, just as a new table is being painted.
+export default memo(function KeyTable({
   table,
   entries,
   structure,
@@ -859,4 +862,4 @@ export default function KeyTable({
       <KeyOperationModal request={operation} table={table} sections={structure.sections} onClose={closeOperation} onDone={operationDone} />
     </div>
   );
-}
+});

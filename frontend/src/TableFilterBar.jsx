@@ -1,9 +1,9 @@
-import { forwardRef } from 'react';
+import { forwardRef, memo } from 'react';
 import { showOptions, shownChoice, shownCountText } from './tableFilter.js';
 
 // Above the key table: the source file whose leaves are the rows, the search field, the "Show"
-// select and how many rows are shown.
-const TableFilterBar = forwardRef(function TableFilterBar({ table, filter, shownCount, onChange, onSource }, searchRef) {
+// select and how many rows are shown. Drawn again only when one of these changes.
+const TableFilterBar = memo(forwardRef(function TableFilterBar({ table, filter, shownCount, onChange, onSource }, searchRef) {
   const onSearchKeyDown = (event) => {
     if (event.key !== 'Escape' || filter.search === '') return;
     event.preventDefault();
@@ -59,6 +59,6 @@ const TableFilterBar = forwardRef(function TableFilterBar({ table, filter, shown
       </p>
     </div>
   );
-});
+}));
 
 export default TableFilterBar;
