@@ -64,13 +64,16 @@ std::expected<LanguageFile, Unread> ParseLanguage(const std::string& name, std::
   return std::move(*file);
 }
 
-// A language file read whole, or why it cannot be.
-std::expected<LanguageFile, Unread> ReadLanguage(const std::string& folder, const std::string& name) {
-  // The bytes live only while the file is read; the tree keeps what the table needs.
+// The rows a source file gives, or why it cannot be read: a plain file read the quick way, any
+// other whole. The bytes live only while the file is read.
+std::expected<SourceRows, Unread> ReadSourceRows(const std::string& folder, const std::string& name) {
   std::string buffer;
   const auto bytes = ReadLanguageBytes(folder, name, buffer);
   if (!bytes) return std::unexpected(bytes.error());
-  return ParseLanguage(name, *bytes);
+  if (auto rows = PlainRowsOf(*bytes, SyntaxOfPath(name))) return std::move(*rows);
+  const auto file = ParseLanguage(name, *bytes);
+  if (!file) return std::unexpected(file.error());
+  return RowsOf(*file);
 }
 
 // The rows of `finder` that the file `name` with `bytes` lacks, its texts checked on the way
@@ -138,11 +141,11 @@ types::Result<std::size_t> SourceOf(const FolderEntries& entries, const SourceCh
 }
 
 
-// The source and its file. A source that holds no file to read is noted and gives way to the
+// The source and its rows. A source that holds no file to read is noted and gives way to the
 // next the choice allows; when none is left, or it was named outright, its note is the failure.
 struct Source {
   std::size_t index;
-  LanguageFile file;
+  SourceRows rows;
 };
 
 types::Result<Source> ReadSource(const std::string& folder, FolderEntries& entries, const SourceChoice& choice,
@@ -152,7 +155,7 @@ types::Result<Source> ReadSource(const std::string& folder, FolderEntries& entri
     const auto source = SourceOf(entries, choice);
     if (!source) return std::unexpected(passed ? Error::Plain(*passed) : source.error());
     const std::string& name = entries.languages[*source].name;
-    auto file = ReadLanguage(folder, name);
+    auto file = ReadSourceRows(folder, name);
     if (file) return Source{*source, std::move(*file)};
     if (!file.error().entry) return std::unexpected(Error::Plain(std::move(file.error().reason)));
     passed = name + ": " + file.error().reason;
@@ -181,14 +184,14 @@ types::Result<types::KeyTable> NamespacedTableOf(const std::string& folder, Fold
   };
   std::vector<Namespace> parts;
   for (const auto& [name, file_name] : *namespaces) {
-    auto file = ReadLanguage(folder + "/" + table.source, file_name);
+    auto file = ReadSourceRows(folder + "/" + table.source, file_name);
     if (!file && file.error().entry) {
       // Its rows cannot be known; the other namespaces still give theirs.
       notes.push_back({table.source + "/" + file_name, std::move(file.error().reason)});
       continue;
     }
     if (!file) return std::unexpected(Error::Plain(table.source + "/" + file.error().reason));
-    Namespace part{name, RowsOf(*file), table.rows.size()};
+    Namespace part{name, std::move(*file), table.rows.size()};
     table.nested = table.nested || part.rows.nested;
     for (const types::KeyRow& row : part.rows.rows) {
       table.rows.push_back(types::KeyRow{name + std::string(kNamespaceSeparator) + row.key, row.text});
@@ -266,15 +269,10 @@ types::Result<types::KeyTable> KeyTableOf(const std::string& folder, FolderEntri
     entries.languages = std::move(folders);
     return NamespacedTableOf(folder, std::move(entries), choice, std::move(notes));
   }
-  std::size_t source = 0;
-  SourceRows rows;
-  {
-    // The source's tree lives only until its rows are taken.
-    auto read = ReadSource(folder, entries, choice, notes);
-    if (!read) return std::unexpected(read.error());
-    source = read->index;
-    rows = RowsOf(read->file);
-  }
+  auto read = ReadSource(folder, entries, choice, notes);
+  if (!read) return std::unexpected(read.error());
+  const std::size_t source = read->index;
+  SourceRows rows = std::move(read->rows);
   types::KeyTable table;
   table.source = entries.languages[source].name;
   const RowFinder finder(rows);

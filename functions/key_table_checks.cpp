@@ -2,15 +2,23 @@
 
 #include <algorithm>
 
+#include "functions/on_workers.hpp"
+
 namespace functions {
 
 TableChecks::TableChecks(const std::vector<types::KeyRow>& rows, const std::vector<bool>& plain,
                          std::string source_code, MeantMarks marks)
     : rows_(rows), source_code_(std::move(source_code)), marks_(std::move(marks)) {
   sources_.resize(rows.size());
-  for (std::size_t row = 0; row < rows.size(); ++row) {
-    if (row < plain.size() && plain[row]) sources_[row].emplace(rows[row].text);
-  }
+  // Every file waits for the source's side, which takes a while for a large source: it is
+  // worked out in parts on every core.
+  constexpr std::size_t kPart = 4096;
+  OnWorkers((rows.size() + kPart - 1) / kPart, [&](std::size_t part) {
+    const std::size_t end = std::min(rows.size(), (part + 1) * kPart);
+    for (std::size_t row = part * kPart; row < end; ++row) {
+      if (row < plain.size() && plain[row]) sources_[row].emplace(rows[row].text);
+    }
+  });
 }
 
 TableChecks::OfFile::OfFile(const TableChecks& checks, types::FileColumn& column)

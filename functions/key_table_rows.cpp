@@ -1,8 +1,71 @@
 #include "functions/key_table_rows.hpp"
 
+#include <algorithm>
+
 #include "functions/language_file_leaves.hpp"
 
 namespace functions {
+namespace {
+
+// RowsOf's walk, member by member as the quick reading meets them.
+class RowsSink final : public LeafSink {
+ public:
+  Next Object(std::string_view key) override {
+    const std::size_t mark = path_.size();
+    if (!Enter(key)) return Next::kStop;
+    rows_.nested = true;
+    // Taken for an object with members; one that turns out empty is a row instead (Leave).
+    rows_.objects.push_back(SourceRows::Object{path_, rows_.rows.size()});
+    marks_.push_back(mark);
+    return Next::kDescend;
+  }
+
+  void Leave() override {
+    const SourceRows::Object& object = rows_.objects.back();
+    if (object.path == path_ && object.next_row == rows_.rows.size()) {
+      rows_.rows.push_back(types::KeyRow{std::move(rows_.objects.back().path), ""});
+      rows_.plain.push_back(false);
+      rows_.objects.pop_back();
+    }
+    path_.resize(marks_.back());
+    marks_.pop_back();
+  }
+
+  Next Text(std::string_view key, std::string_view text) override {
+    const std::size_t mark = path_.size();
+    if (!Enter(key)) return Next::kStop;
+    rows_.rows.push_back(types::KeyRow{path_, std::string(text)});
+    rows_.plain.push_back(true);
+    path_.resize(mark);
+    return Next::kSkip;
+  }
+
+  // The rows, unless a path came twice: a key met again takes the first one's place.
+  std::optional<SourceRows> Rows() && {
+    PathIndex seen(rows_.rows.size() + rows_.objects.size());
+    for (const types::KeyRow& row : rows_.rows) {
+      if (!seen.Insert(row.key, 0)) return std::nullopt;
+    }
+    for (const SourceRows::Object& object : rows_.objects) {
+      if (!seen.Insert(object.path, 0)) return std::nullopt;
+    }
+    return std::move(rows_);
+  }
+
+ private:
+  // Whether the member takes its place as written: an array index would go first.
+  bool Enter(std::string_view key) {
+    if (!key.empty() && std::ranges::all_of(key, [](char c) { return c >= '0' && c <= '9'; })) return false;
+    AppendPathSegment(path_, key);
+    return true;
+  }
+
+  SourceRows rows_;
+  std::string path_;
+  std::vector<std::size_t> marks_;
+};
+
+}  // namespace
 
 SourceRows RowsOf(const LanguageFile& source) {
   SourceRows rows;
@@ -21,16 +84,40 @@ SourceRows RowsOf(const LanguageFile& source) {
   return rows;
 }
 
+std::optional<SourceRows> PlainRowsOf(std::string_view bytes, FileSyntax syntax) {
+  RowsSink sink;
+  if (ReadPlainLeaves(bytes, syntax, sink) != PlainRead::kRead) return std::nullopt;
+  return std::move(sink).Rows();
+}
+
 RowFinder::RowFinder(const SourceRows& source) : rows_(source.rows.size()) {
-  // The source's order again: each object just before the row that follows it.
-  order_.reserve(source.rows.size() + source.objects.size());
+  // The source's order again: each object just before the row that follows it, its paths side
+  // by side in one text, read in turn as each file is.
+  std::size_t size = 0;
+  for (const types::KeyRow& row : source.rows) size += row.key.size();
+  for (const SourceRows::Object& object : source.objects) size += object.path.size();
+  paths_.reserve(size);
+  // Spans into paths_, made views only once it is whole.
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  spans.reserve(source.rows.size() + source.objects.size());
+  std::vector<std::size_t> row_of;
+  row_of.reserve(spans.capacity());
+  const auto add = [&](std::string_view path, std::size_t row) {
+    spans.emplace_back(paths_.size(), path.size());
+    row_of.push_back(row);
+    paths_.insert(paths_.end(), path.begin(), path.end());
+  };
   auto object = source.objects.begin();
   for (std::size_t row = 0; row <= source.rows.size(); ++row) {
-    for (; object != source.objects.end() && object->next_row == row; ++object) order_.emplace_back(object->path, kNoRow);
-    if (row < source.rows.size()) order_.emplace_back(source.rows[row].key, row);
+    for (; object != source.objects.end() && object->next_row == row; ++object) add(object->path, kNoRow);
+    if (row < source.rows.size()) add(source.rows[row].key, row);
   }
-  place_of_.reserve(order_.size());
-  for (std::size_t place = 0; place < order_.size(); ++place) place_of_.emplace(order_[place].first, place);
+  order_.reserve(spans.size());
+  for (std::size_t place = 0; place < spans.size(); ++place) {
+    order_.emplace_back(std::string_view(paths_.data() + spans[place].first, spans[place].second), row_of[place]);
+  }
+  place_of_ = PathIndex(order_.size());
+  for (std::size_t place = 0; place < order_.size(); ++place) place_of_.Insert(order_[place].first, place);
 }
 
 std::vector<std::size_t> RowFinder::Missing(const LanguageFile& file) const { return Missing(file, nullptr); }

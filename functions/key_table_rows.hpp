@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "functions/key_table_path_index.hpp"
 #include "functions/language_file.hpp"
 #include "types/key_table.hpp"
 
@@ -29,12 +29,20 @@ struct SourceRows {
 
 // Every value of `source` that is no object, and every empty object, as a row with its text.
 SourceRows RowsOf(const LanguageFile& source);
+// The same from the file's bytes read the quick way (ReadPlainLeaves), without a tree; nothing
+// when the file does not read that way, or holds what only the tree puts in its place: a key
+// met twice, or a key that page script puts first (an array index).
+std::optional<SourceRows> PlainRowsOf(std::string_view bytes, FileSyntax syntax);
 
-// Tells for one file at a time which rows it has no value for. It views the rows and objects
-// it is built from, which must outlive it; files may be told on several threads at once.
+// Tells for one file at a time which rows it has no value for. It keeps its own copy of the
+// paths of the rows and objects it is built from; files may be told on several threads at once.
 class RowFinder {
  public:
   explicit RowFinder(const SourceRows& source);
+  RowFinder(RowFinder&&) = default;
+  RowFinder& operator=(RowFinder&&) = default;
+  RowFinder(const RowFinder&) = delete;  // a copy's views would be the original's
+  RowFinder& operator=(const RowFinder&) = delete;
 
   // Ascending indexes of the rows at whose path `file` has no value. A value of any kind
   // counts, an object too: the page shows where the file has none.
@@ -58,17 +66,18 @@ class RowFinder {
   // at or below it.
   std::optional<std::size_t> PlaceOf(std::string_view path, std::size_t next) const {
     if (next < order_.size() && order_[next].first == path) return next;
-    const auto found = place_of_.find(path);
-    if (found == place_of_.end()) return std::nullopt;
-    return found->second;
+    return place_of_.Find(path);
   }
 
   // The source's paths in the order it visits them, each with its row (kNoRow for an object
   // on the way to rows): other files mostly list their values in the source's order, so the
   // place after the last one found is tried first and only a value found elsewhere costs a
   // hash.
+  // Every path of order_, one after the other; its bytes stay where they are when the finder
+  // moves.
+  std::vector<char> paths_;
   std::vector<std::pair<std::string_view, std::size_t>> order_;
-  std::unordered_map<std::string_view, std::size_t> place_of_;
+  PathIndex place_of_;
   std::size_t rows_ = 0;
 };
 

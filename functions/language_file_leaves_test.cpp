@@ -59,6 +59,26 @@ std::optional<Told> FromPlain(const RowFinder& finder, std::string_view bytes, F
   return told;
 }
 
+// A source's rows as the table keeps them, to compare.
+std::string RowsText(const functions::SourceRows& rows) {
+  std::string text = rows.nested ? "nested\n" : "flat\n";
+  for (std::size_t row = 0; row < rows.rows.size(); ++row) {
+    text += rows.rows[row].key + " = [" + rows.rows[row].text + "]" + (rows.plain[row] ? " text\n" : "\n");
+  }
+  for (const auto& object : rows.objects) text += object.path + " before " + std::to_string(object.next_row) + "\n";
+  return text;
+}
+
+// The quick way's rows of a source are the tree's whenever it takes the file.
+void ExpectSameRows(std::string_view bytes, FileSyntax syntax, const std::optional<LanguageFile>& tree,
+                    std::optional<bool> plain = std::nullopt) {
+  const auto rows = functions::PlainRowsOf(bytes, syntax);
+  if (plain) EXPECT_EQ(rows.has_value(), *plain);
+  if (!rows) return;
+  ASSERT_TRUE(tree) << "the quick way read a file that does not read";
+  EXPECT_EQ(RowsText(*rows), RowsText(functions::RowsOf(*tree)));
+}
+
 constexpr std::string_view kSource = R"(export default {
   a: 'A',
   "b.c": 'BC',
@@ -146,6 +166,32 @@ TEST(PlainLeavesTest, TellsWhatTheTreeTellsOrGivesUp) {
   }
 }
 
+// A source's rows, and the objects they lie in, the quick way and from the tree.
+TEST(PlainLeavesTest, SourceRowsAreTheTrees) {
+  const struct {
+    std::string_view name;
+    std::string_view file;
+    bool plain;
+  } cases[] = {
+      {"the usual source", kSource, false},  // its index keys go first, which only the tree does
+      {"flat", "export default { a: 'x', 'b.c': \"y\", c: 'it\\'s' }", true},
+      {"nested, with empty objects", "export default { a: { b: {}, c: { d: 'x', e: {} } }, f: {}, g: { h: { i: {} } } }", true},
+      {"an empty file object", "export default {}", true},
+      {"a repeated key", "export default { a: 'x', b: 'y', a: 'z' }", false},
+      {"a repeated object", "export default { a: { b: 'x' }, a: { c: 'y' } }", false},
+      {"the same key at two levels", "export default { a: { a: 'x' }, b: { a: 'y' } }", true},
+      {"an index key", "export default { '7': 'x' }", false},
+      {"an index-like key", "export default { '07x': 'x', '1.5': 'y', '': 'empty' }", true},
+      {"a number", "export default { a: 1 }", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto tree = LanguageFile::Read(c.file, FileSyntax::kJavaScript);
+    ExpectSameRows(c.file, FileSyntax::kJavaScript,
+                   tree ? std::optional<LanguageFile>(std::move(*tree)) : std::nullopt, c.plain);
+  }
+}
+
 // The quick way's texts, escapes decoded, at their rows (the index keys come first).
 TEST(PlainLeavesTest, DecodesTheTextsTheTreeDecodes) {
   const auto source = LanguageFile::Read(kSource, FileSyntax::kJavaScript);
@@ -177,6 +223,8 @@ std::size_t CompareFolder(const std::filesystem::path& folder) {
   }
   std::size_t plain_reads = 0;
   for (std::size_t s = 0; s < files.size(); ++s) {
+    SCOPED_TRACE(files[s].first + " as the source");
+    ExpectSameRows(files[s].second, functions::SyntaxOfPath(files[s].first), trees[s]);
     if (!trees[s]) continue;
     const auto rows = functions::RowsOf(*trees[s]);
     const RowFinder finder(rows);
