@@ -62,17 +62,9 @@ const FOLDED = '\u25B8';
 // each row's menu, F2 and Delete; a section's line can be renamed too.
 
 // The button of a row's or section's menu: shown on hover, focus and selected rows, out of the tab
-// order (the menu key and Shift+F10 open the menu from the keyboard).
+// order (the menu key and Shift+F10 open the menu from the keyboard). Its dots are its background.
 function ActionsButton({ label, ...data }) {
-  return (
-    <button type="button" tabIndex={-1} aria-label={label} aria-haspopup="menu" className="key-table-actions" {...data}>
-      <svg aria-hidden="true" focusable="false" viewBox="0 0 16 16" width="16" height="16" fill="currentColor">
-        <circle cx="3" cy="8" r="1.5" />
-        <circle cx="8" cy="8" r="1.5" />
-        <circle cx="13" cy="8" r="1.5" />
-      </svg>
-    </button>
-  );
+  return <button type="button" tabIndex={-1} aria-label={label} aria-haspopup="menu" className="key-table-actions" {...data} />;
 }
 
 // Stands for the file columns left of those drawn.

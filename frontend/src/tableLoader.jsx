@@ -13,6 +13,10 @@ import { afterNextPaint, measure, now } from './timing.js';
 
 const LoaderContext = createContext(null);
 
+// Rows from which an answer is made into a table apart from its decoding.
+export const LARGE_TABLE_ROWS = 50000;
+const isLarge = (answer) => answer !== null && typeof answer === 'object' && Array.isArray(answer.keys) && answer.keys.length >= LARGE_TABLE_ROWS;
+
 // The benchmark's measures of a load from the press of its button, once its table is painted.
 export function loadMeasures({ pressed, committing }, painted) {
   measure('keldrane:draw', committing, painted);
@@ -67,36 +71,42 @@ export function TableLoaderProvider({ children }) {
         if (typed) setFolderPath(shownFolder());
       };
       const asked = source ?? chosenSources.current.get(path) ?? '';
+      const show = (answer) => {
+        if (ticket < order.current.shown) return;
+        const decoding = now();
+        let table;
+        try {
+          table = { ...tableFromAnswer(answer), folder: answeredFolder(answer, path) };
+        } catch (error) {
+          fail(error.message);
+          return;
+        }
+        if (source !== null) chosenSources.current.set(table.folder, source);
+        order.current.shown = ticket;
+        const shown = shownTable();
+        table = keptFrom(shown, table);
+        if (pressed !== null) {
+          const committing = now();
+          measure('keldrane:decode', decoding, committing);
+          // The table on screen is the answer: the load is done with the next frame.
+          if (table === shown) afterNextPaint(() => loadMeasures({ pressed, committing }, now()));
+          else drawing.current = { table, pressed, committing };
+        }
+        setKeyTable((current) => {
+          if (sameFolderOnly && (current === null || current.folder !== table.folder)) return current;
+          return keptFrom(current, table);
+        });
+        setTableLoads((count) => count + 1);
+        if (order.current.failed < ticket) setLoadError(null);
+        // A later failure put the field back to the table then shown, which this one replaces.
+        else if (typed) setFolderPath(table.folder);
+      };
       return readKeyTableHandler(path, asked).then(
         (answer) => {
-          if (ticket < order.current.shown) return;
-          const decoding = now();
-          let table;
-          try {
-            table = { ...tableFromAnswer(answer), folder: answeredFolder(answer, path) };
-          } catch (error) {
-            fail(error.message);
-            return;
-          }
-          if (source !== null) chosenSources.current.set(table.folder, source);
-          order.current.shown = ticket;
-          const shown = shownTable();
-          table = keptFrom(shown, table);
-          if (pressed !== null) {
-            const committing = now();
-            measure('keldrane:decode', decoding, committing);
-            // The table on screen is the answer: the load is done with the next frame.
-            if (table === shown) afterNextPaint(() => loadMeasures({ pressed, committing }, now()));
-            else drawing.current = { table, pressed, committing };
-          }
-          setKeyTable((current) => {
-            if (sameFolderOnly && (current === null || current.folder !== table.folder)) return current;
-            return keptFrom(current, table);
-          });
-          setTableLoads((count) => count + 1);
-          if (order.current.failed < ticket) setLoadError(null);
-          // A later failure put the field back to the table then shown, which this one replaces.
-          else if (typed) setFolderPath(table.folder);
+          // The answer's text was decoded in the task that brought it: a large one is made into a
+          // table in a task of its own, so that the page answers input in between.
+          if (!isLarge(answer)) return show(answer);
+          return new Promise((resolve) => setTimeout(() => resolve(show(answer)), 0));
         },
         (reason) => fail(rejectionText(reason)),
       );

@@ -4,6 +4,7 @@ import { act, fireEvent, screen, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { fileCountText, tableFromAnswer } from '../src/tableModel.js';
 import { HEADER_HEIGHT, OVERSCAN_COLUMNS, OVERSCAN_ROWS, ROW_HEIGHT, tableLayout } from '../src/tableLayout.js';
+import { LARGE_TABLE_ROWS } from '../src/tableLoader.jsx';
 import { installFakeHost, keyTable } from './fakeHost.js';
 import { fileHeaders, loadFolder, renderPage, rowCells, tableRows, tableTexts } from './page.jsx';
 
@@ -57,6 +58,8 @@ async function load(answer = bigAnswer()) {
   const { App } = installFakeHost({ folders: { '/big': answer } });
   const { user } = renderPage();
   await loadFolder(user, App, '/big');
+  // A table of many rows is made in a task after the one that brought its answer.
+  if (answer.keys.length >= LARGE_TABLE_ROWS) await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
   const table = tableFromAnswer(answer);
   const layout = tableLayout(table, table.files.map(fileCountText));
   return { App, user, layout };
