@@ -201,9 +201,9 @@ const functions::LastWrite& App::LastWrite() {
 }
 
 std::string App::AddTranslationHandler(const std::string& cells, const std::string& folder, const std::string& key) {
-  return ConfirmedWrite(folder, kConfirmTitle,
-                        ui::ConfirmationText(kAllFilesMessage, folder, ui::TranslationFiles(cells, folder, key)),
-                        ui::CheckTranslation(cells, folder, key, &checked_),
+  auto ask = ui::AskTranslation(cells, folder, key, &checked_);
+  return ConfirmedWrite(folder, kConfirmTitle, ui::ConfirmationText(kAllFilesMessage, folder, ask.files),
+                        std::move(ask.refusal),
                         [&] { return ui::AddTranslationHandler(cells, folder, key, &checked_); });
 }
 
@@ -274,10 +274,9 @@ std::expected<nlohmann::json, std::string> App::PlaceKeyHandler(const std::strin
 }
 
 std::string App::AddTranslationsHandler(const std::string& pasted, const std::string& folder) {
-  return ConfirmedWrite(folder, kConfirmTitle,
-                        ui::ConfirmationText(kAllFilesMessage, folder, ui::TranslationsFiles(pasted, folder)),
-                        ui::CheckTranslations(pasted, folder),
-                        [&] { return ui::AddTranslationsHandler(pasted, folder); });
+  auto ask = ui::AskTranslations(pasted, folder, &checked_);
+  return ConfirmedWrite(folder, kConfirmTitle, ui::ConfirmationText(kAllFilesMessage, folder, ask.files),
+                        std::move(ask.refusal), [&] { return ui::AddTranslationsHandler(pasted, folder, &checked_); });
 }
 
 std::expected<nlohmann::json, std::string> App::PreviewKeyOperationHandler(const std::string& folder,

@@ -75,7 +75,7 @@ std::optional<std::vector<std::string>> CheckedContents(CheckedWrite* checked, s
   auto work = checked->Take(targets);
   if (!work || work->before.size() != set.size()) return std::nullopt;
   for (std::size_t i = 0; i < set.size(); ++i) {
-    if (work->before[i] != BytesSeen{set.bytes(i).size(), Checksum(set.bytes(i))}) return std::nullopt;
+    if (work->before[i] != SeenOf(set.bytes(i))) return std::nullopt;
   }
   return std::move(work->contents);
 }
@@ -115,6 +115,21 @@ std::optional<CheckedWrite::Work> CheckedWrite::Take(std::uint64_t targets) {
   return std::exchange(work_, std::nullopt);
 }
 
+BytesSeen SeenOf(std::string_view bytes) { return BytesSeen{bytes.size(), Checksum(bytes)}; }
+
+std::optional<CheckedOutcome> WriteChecked(CheckedWrite& checked, std::uint64_t request) {
+  auto work = checked.Take(request);
+  if (!work || work->paths.size() != work->contents.size() || work->before.size() != work->contents.size()) {
+    return std::nullopt;
+  }
+  auto set = LockedSet::Open(work->paths);
+  if (!set) return std::nullopt;
+  for (std::size_t i = 0; i < set->size(); ++i) {
+    if (work->before[i] != SeenOf(set->bytes(i))) return std::nullopt;
+  }
+  return CheckedOutcome{std::move(*set).Replace(std::move(work->contents)), std::move(work->labels)};
+}
+
 SetResult<FileChanges> AddMembers(const std::vector<MemberTarget>& targets, CheckedWrite* checked) {
   auto prepared = Prepare(targets, checked, checked != nullptr ? DigestOf(targets) : 0);
   if (!prepared) return std::unexpected(std::move(prepared.error()));
@@ -128,7 +143,7 @@ SetResult<> CheckMembers(const std::vector<MemberTarget>& targets, CheckedWrite*
     CheckedWrite::Work work{DigestOf(targets), {}, std::move(prepared->contents)};
     work.before.reserve(prepared->set.size());
     for (std::size_t i = 0; i < prepared->set.size(); ++i) {
-      work.before.push_back(BytesSeen{prepared->set.bytes(i).size(), Checksum(prepared->set.bytes(i))});
+      work.before.push_back(SeenOf(prepared->set.bytes(i)));
     }
     checked->Keep(std::move(work));
   }

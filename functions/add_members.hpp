@@ -40,6 +40,9 @@ class CheckedWrite {
     std::uint64_t targets = 0;  // a digest of the targets it was worked out for
     std::vector<BytesSeen> before;
     std::vector<std::string> contents;
+    // The files, and what names each in a failure, for WriteChecked; AddMembers has its targets.
+    std::vector<std::string> paths = {};
+    std::vector<std::string> labels = {};
   };
   void Keep(Work work);
   // The work kept for `targets`, once; nothing when none was kept for them.
@@ -57,6 +60,21 @@ class CheckedWrite {
 // are the errors' texts.
 // The new contents are those `checked` kept for these targets where they still apply.
 SetResult<FileChanges> AddMembers(const std::vector<MemberTarget>& targets, CheckedWrite* checked = nullptr);
+
+// The contents kept for `request` written, where under their locks every file still holds the
+// bytes they were worked out from: the write after a question whose check worked out the whole
+// change (Work::paths, Work::labels filled). Nothing, writing nothing, when no work was kept for
+// `request`, a file cannot be locked and read, or one holds other bytes now: the caller then
+// works the change out again as it would without. A failure of the write itself comes with the
+// work's labels.
+struct CheckedOutcome {
+  SetResult<FileChanges> changes;
+  std::vector<std::string> labels;
+};
+std::optional<CheckedOutcome> WriteChecked(CheckedWrite& checked, std::uint64_t request);
+
+// The size and checksum of `bytes`.
+BytesSeen SeenOf(std::string_view bytes);
 
 // The same checks, under the same locks, but writing nothing: the answer to give before the
 // user is asked to confirm a write that could not happen. What it worked out goes to `checked`

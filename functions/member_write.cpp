@@ -289,10 +289,16 @@ types::Result<std::string> WithMembersAdded(std::string_view bytes, FileSyntax s
                                             const std::vector<PathValue>& members) {
   auto read = LanguageFile::Read(bytes, syntax);
   if (!read) return std::unexpected(Error::Plain(UnreadableText(read.error())));
+  return WithMembersAdded(bytes, std::move(*read), members);
+}
+
+types::Result<std::string> WithMembersAdded(std::string_view bytes, LanguageFile read,
+                                            const std::vector<PathValue>& members) {
+  const FileSyntax syntax = read.syntax();
   // Let go before the new bytes are read back, so that their reading takes its memory: on a
   // file of thousands of keys a reading in fresh memory costs several times one in memory
   // just freed.
-  std::optional<LanguageFile> file(std::move(*read));
+  std::optional<LanguageFile> file(std::move(read));
 
   // The new members by the object literal they go into, in the order first named.
   std::map<int, NewNode> groups;

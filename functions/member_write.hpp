@@ -25,6 +25,10 @@ struct PathValue {
 // already held or lies below a value that is not a section, or two paths collide.
 types::Result<std::string> WithMembersAdded(std::string_view bytes, FileSyntax syntax,
                                             const std::vector<PathValue>& members);
+// The same for bytes already read as `file`, which it takes: a file read once for a preview is
+// not read again for the change.
+types::Result<std::string> WithMembersAdded(std::string_view bytes, LanguageFile file,
+                                            const std::vector<PathValue>& members);
 
 // `bytes` with the text at `path` replaced by `text`, quoted as the old value was. Refused
 // when the file does not read, holds nothing at `path`, or the value there cannot be edited

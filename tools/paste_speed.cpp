@@ -3,6 +3,8 @@
 //   paste   20,000 pasted rows against a copy of a language folder: the preview as the page's
 //           first answer (built and encoded), then the add of every row
 //   add     one key added to every file of 200 generated files of 10,000 keys each
+//   floor   the same files rewritten unchanged, each synced and renamed over: the least a write
+//           of them can take; the add's target is twice that
 // It works in a temporary folder of its own, with HOME there so that the configuration it writes
 // names the languages; the folder given is copied, never written.
 // Usage: paste_speed [--paste FOLDER] [--add] [--runs N]
@@ -17,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/speed_figures.hpp"
 #include "ui/many_translations.hpp"
 #include "ui/paste_preview.hpp"
 #include "ui/translations.hpp"
@@ -25,15 +28,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using speed::Clock;
+using speed::Median;
+using speed::MillisecondsSince;
 
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+// The language files of `folder`, for the floor.
+std::vector<fs::path> FilesOf(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 // The configuration the window reads, naming `codes` in order.
@@ -41,11 +47,6 @@ void Configure(const fs::path& home, const std::vector<std::string>& codes) {
   fs::create_directories(home / "Add-translations-config");
   std::ofstream(home / "Add-translations-config" / "user_config.json")
       << nlohmann::json{{"languages", codes}, {"file_tipe", "js"}}.dump();
-}
-
-void Verdict(const char* what, double measured, double target) {
-  std::printf("%-44s %10.0f ms   target %6.0f ms   %s\n", what, measured, target,
-              measured <= target ? "met" : ("missed by " + std::to_string(static_cast<long>(measured - target)) + " ms").c_str());
 }
 
 int Paste(const fs::path& work, const fs::path& corpus, int runs) {
@@ -84,23 +85,26 @@ int Paste(const fs::path& work, const fs::path& corpus, int runs) {
   }
   std::printf("paste of %d rows x %zu languages (%.1f MB) on %s; the page's first answer %.1f KB\n", kRows, codes.size(),
               static_cast<double>(pasted.size()) / 1e6, corpus.c_str(), static_cast<double>(answer_bytes) / 1e3);
-  Verdict("paste preview, 20,000 rows (median)", Median(previews), 1000);
-  // What the window does after the press: the checks before the YES/NO, then the write.
+  const double floor = speed::FloorOf(FilesOf(folder), runs);
+  speed::PrintFigure("paste preview, 20,000 rows (median)", Median(previews), 1000, floor);
+  // What the window does after the press: the question's check and files, then the write.
+  functions::CheckedWrite checked;  // as the window keeps it from the question to the write
   const auto start = Clock::now();
-  if (auto refusal = ui::CheckTranslations(pasted, folder.string())) {
-    std::fprintf(stderr, "add refused: %s\n", refusal->c_str());
+  auto ask = ui::AskTranslations(pasted, folder.string(), &checked);
+  if (ask.refusal) {
+    std::fprintf(stderr, "add refused: %s\n", ask.refusal->c_str());
     return 1;
   }
-  static_cast<void>(ui::TranslationsFiles(pasted, folder.string()));
   const double checks = MillisecondsSince(start);
-  const auto added = ui::AddTranslationsHandler(pasted, folder.string());
+  const auto added = ui::AddTranslationsHandler(pasted, folder.string(), &checked);
   const double add = MillisecondsSince(start);
-  std::printf("  of which the checks before the YES/NO %.0f ms, the write %.0f ms\n", checks, add - checks);
   if (added.message != ui::kTranslationsAdded) {
     std::fprintf(stderr, "add failed: %s\n", added.message.c_str());
     return 1;
   }
-  Verdict("paste add, 20,000 rows", add, 3000);
+  char note[96];
+  std::snprintf(note, sizeof note, "(the checks before the YES/NO %.0f ms, the write %.0f ms)", checks, add - checks);
+  speed::PrintFigure("paste add, 20,000 rows", add, 3000, floor, note);
   return 0;
 }
 
@@ -143,13 +147,13 @@ int AddOne(const fs::path& work, int runs) {
   functions::CheckedWrite checked;  // as the window keeps it from the question to the write
   for (int run = 0; run < runs; ++run) {
     const std::string key = "added_" + std::to_string(run);
-    // What the window does after the press: the checks before the YES/NO, then the write.
+    // What the window does after the press: the question's check and files, then the write.
     const auto start = Clock::now();
-    if (auto refusal = ui::CheckTranslation(cells, folder.string(), key, &checked)) {
-      std::fprintf(stderr, "add refused: %s\n", refusal->c_str());
+    auto ask = ui::AskTranslation(cells, folder.string(), key, &checked);
+    if (ask.refusal) {
+      std::fprintf(stderr, "add refused: %s\n", ask.refusal->c_str());
       return 1;
     }
-    static_cast<void>(ui::TranslationFiles(cells, folder.string(), key));
     checks.push_back(MillisecondsSince(start));
     const auto added = ui::AddTranslationHandler(cells, folder.string(), key, &checked);
     adds.push_back(MillisecondsSince(start));
@@ -158,10 +162,13 @@ int AddOne(const fs::path& work, int runs) {
       return 1;
     }
   }
-  std::printf("one key added to %zu files of %zu keys, %d runs (%.0f-%.0f ms; the checks before the YES/NO %.0f ms)\n",
-              kFiles, kKeys, runs, *std::min_element(adds.begin(), adds.end()),
-              *std::max_element(adds.begin(), adds.end()), Median(checks));
-  Verdict("add one key to 200 files x 10,000 keys (median)", Median(adds), 500);
+  const double floor = speed::FloorOf(FilesOf(folder), runs);
+  char note[128];
+  std::snprintf(note, sizeof note, "(%.0f-%.0f ms, %d runs; the checks before the YES/NO %.0f ms)",
+                *std::min_element(adds.begin(), adds.end()), *std::max_element(adds.begin(), adds.end()), runs,
+                Median(checks));
+  // The whole flow within twice what rewriting the files unchanged takes.
+  speed::PrintFigure("add one key to 200 files x 10,000 keys (median)", Median(adds), 2 * floor, floor, note);
   return 0;
 }
 

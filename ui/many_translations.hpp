@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "functions/add_members.hpp"
 #include "ui/paste_preview.hpp"
 #include "ui/write_answer.hpp"
 
@@ -18,7 +19,22 @@ std::expected<Preview, std::string> PreviewTranslationsHandler(std::string_view 
 // empty cell leaves its language without the key. Refused, writing nothing, while the
 // preview shows a problem: "Error adding translations: <the first problem>"; a file failing
 // while written answers "Error adding translations to <code>: <reason>".
-WriteAnswer AddTranslationsHandler(std::string_view pasted, std::string_view folder);
+// Given `checked`, the contents that AskTranslations kept for this paste are written where the
+// configuration, the folder's language files, its source and every file changed hold what the
+// question's preview read; anything else is worked out again.
+WriteAnswer AddTranslationsHandler(std::string_view pasted, std::string_view folder,
+                                   functions::CheckedWrite* checked = nullptr);
+
+// The question before AddTranslationsHandler, from one preview: what it would answer instead of
+// writing (as CheckTranslations), else the files it would change (as TranslationsFiles). Given
+// `checked`, every file's new content is worked out from that preview's reading and kept there
+// for the write.
+struct PasteQuestion {
+  std::optional<std::string> refusal;
+  std::vector<std::string> files;
+};
+PasteQuestion AskTranslations(std::string_view pasted, std::string_view folder,
+                              functions::CheckedWrite* checked = nullptr);
 
 // What AddTranslationsHandler would answer instead of writing, found without writing.
 std::optional<std::string> CheckTranslations(std::string_view pasted, std::string_view folder);

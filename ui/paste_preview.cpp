@@ -7,6 +7,8 @@
 
 #include "functions/key_paths.hpp"
 #include "functions/key_rules.hpp"
+#include "functions/language_names.hpp"
+#include "functions/namespaces.hpp"
 #include "functions/limits.hpp"
 #include "functions/member_write.hpp"
 #include "functions/read_all.hpp"
@@ -26,8 +28,10 @@ bool IsHeader(const PastedLine& line, const std::vector<std::string>& codes) {
   return true;
 }
 
-// The language's file, read as a write would read it; the file when it can take texts.
-std::optional<functions::LanguageFile> Look(PreviewLanguage& language, std::string_view folder) {
+// The language's file, read as a write would read it into `bytes`; the file when it can take
+// texts.
+std::optional<functions::LanguageFile> Look(PreviewLanguage& language, std::string_view folder,
+                                            std::optional<std::string>& bytes) {
   if (functions::HoldsNul(folder)) {
     language.reason = kFolderNul;
     return std::nullopt;
@@ -37,11 +41,12 @@ std::optional<functions::LanguageFile> Look(PreviewLanguage& language, std::stri
     return std::nullopt;
   }
   const std::string path = std::string(folder) + "/" + language.file;
-  auto bytes = functions::ReadRegularFile(path, functions::kMaxLanguageFileBytes);
-  if (!bytes) {
-    language.reason = bytes.error().text;
+  auto read = functions::ReadRegularFile(path, functions::kMaxLanguageFileBytes);
+  if (!read) {
+    language.reason = read.error().text;
     return std::nullopt;
   }
+  bytes = std::move(*read);
   auto file = functions::LanguageFile::Read(*bytes, functions::SyntaxOfPath(language.file));
   if (!file) {
     language.reason = functions::UnreadableText(file.error());
@@ -51,11 +56,56 @@ std::optional<functions::LanguageFile> Look(PreviewLanguage& language, std::stri
   return std::move(*file);
 }
 
+// The folder's languages as functions::ReadFolderLanguages finds them, without reading the
+// source yet: a column may read it anyway.
+struct FolderListing {
+  functions::FolderLanguages found;
+  std::vector<std::string> listed;
+  std::string source;  // the source's name, "" when none
+};
+
+FolderListing ListFolder(std::string_view folder) {
+  FolderListing listing;
+  if (functions::HoldsNul(folder)) return listing;
+  auto entries = functions::ReadFolderEntries(std::string(folder));
+  if (!entries) return listing;
+  if (auto folders = functions::LanguageFolders(std::string(folder), *entries); !folders.empty()) {
+    listing.found.namespaced = true;
+    for (const functions::LanguageFileName& language : folders) listing.found.files.emplace(language.code, language.name);
+    return listing;
+  }
+  for (const functions::LanguageFileName& language : entries->languages) {
+    listing.found.files.emplace(language.code, language.name);
+    listing.listed.push_back(language.name);
+  }
+  if (const auto source = functions::DefaultSource(entries->languages)) listing.source = entries->languages[*source].name;
+  return listing;
+}
+
+// The source's bytes and reading, when none of the columns read it.
+struct SourceRead {
+  std::optional<std::string> bytes;
+  std::optional<functions::LanguageFile> file;
+};
+
+SourceRead ReadSource(std::string_view folder, const std::string& name) {
+  SourceRead source;
+  if (name.empty()) return source;
+  auto bytes = functions::ReadRegularFile(std::string(folder) + "/" + name, functions::kMaxLanguageFileBytes);
+  if (!bytes) return source;
+  source.bytes = std::move(*bytes);
+  if (auto file = functions::LanguageFile::Read(*source.bytes, functions::SyntaxOfPath(name))) {
+    source.file = std::move(*file);
+  }
+  return source;
+}
+
 std::string OnLine(std::size_t line, std::string_view what) { return "line " + std::to_string(line) + ": " + std::string(what); }
 
 }  // namespace
 
-Preview BuildPreview(std::string_view pasted, std::string_view folder, const std::vector<std::string>& codes) {
+Preview BuildPreview(std::string_view pasted, std::string_view folder, const std::vector<std::string>& codes,
+                     PreviewReads* reads) {
   Preview preview;
   const std::vector<PastedLine> lines = SplitPasted(pasted);
   std::vector<std::string> columns = codes;
@@ -78,10 +128,8 @@ Preview BuildPreview(std::string_view pasted, std::string_view folder, const std
 
   // The folder's files by code and its source, which says where keys go and whether a typed
   // key with dots is a path.
-  functions::FolderLanguages found;
-  if (!functions::HoldsNul(folder)) {
-    if (auto read = functions::ReadFolderLanguages(std::string(folder))) found = std::move(*read);
-  }
+  FolderListing listing = ListFolder(folder);
+  functions::FolderLanguages& found = listing.found;
   if (found.namespaced) {
     // Each row would go to another file of each language; rows are added one at a time there.
     preview.problems.emplace_back(
@@ -90,12 +138,31 @@ Preview BuildPreview(std::string_view pasted, std::string_view folder, const std
     return preview;
   }
   std::vector<std::optional<functions::LanguageFile>> files;
-  for (const std::string& code : columns) {
+  std::vector<std::optional<std::string>> bytes(columns.size());
+  std::optional<std::size_t> source_column;  // a column that read the source
+  for (std::size_t c = 0; c < columns.size(); ++c) {
     PreviewLanguage language;
-    language.code = code;
-    language.file = functions::FileOfLanguage(found.files, code).value_or(code + ".js");
-    files.push_back(Look(language, folder));
+    language.code = columns[c];
+    language.file = functions::FileOfLanguage(found.files, language.code).value_or(language.code + ".js");
+    files.push_back(Look(language, folder, bytes[c]));
+    if (!source_column && !listing.source.empty() && language.file == listing.source) source_column = c;
     preview.languages.push_back(std::move(language));
+  }
+  // The source read once: by its column where it has one.
+  SourceRead own_source;
+  if (!source_column) own_source = ReadSource(folder, listing.source);
+  const functions::LanguageFile* source = source_column ? (files[*source_column] ? &*files[*source_column] : nullptr)
+                                                        : (own_source.file ? &*own_source.file : nullptr);
+  if (source != nullptr) {
+    for (const functions::Member& member : source->root().members) {
+      if (member.value->kind == functions::ValueKind::kObject) found.nested = true;
+    }
+  }
+  if (reads != nullptr) {
+    reads->listed = std::move(listing.listed);
+    reads->source = listing.source;
+    const std::optional<std::string>& source_bytes = source_column ? bytes[*source_column] : own_source.bytes;
+    if (source_bytes) reads->source_seen = functions::SeenOf(*source_bytes);
   }
 
   std::vector<bool> wanted(columns.size(), false);  // some text goes to the language
@@ -117,8 +184,8 @@ Preview BuildPreview(std::string_view pasted, std::string_view folder, const std
       }
     }
     row.path = path;
-    if (row.key_problem.empty() && found.source) {
-      if (auto place = functions::PlaceOf(*found.source, path)) row.place = std::move(*place);
+    if (row.key_problem.empty() && source != nullptr) {
+      if (auto place = functions::PlaceOf(*source, path)) row.place = std::move(*place);
     }
     if (!row.key_problem.empty()) {
       preview.problems.push_back(OnLine(row.line, row.key_problem));
@@ -156,7 +223,23 @@ Preview BuildPreview(std::string_view pasted, std::string_view folder, const std
     }
   }
   if (preview.count == 0) preview.problems.emplace_back("the paste holds no key with a text to add");
+  if (reads != nullptr) {
+    reads->bytes.clear();
+    for (std::optional<std::string>& read : bytes) reads->bytes.push_back(std::move(read).value_or(std::string()));
+    reads->files = std::move(files);
+  }
   return preview;
+}
+
+PreviewReads FolderShapeNow(std::string_view folder) {
+  FolderListing listing = ListFolder(folder);
+  PreviewReads reads;
+  if (listing.found.namespaced) return reads;
+  SourceRead source = ReadSource(folder, listing.source);
+  reads.listed = std::move(listing.listed);
+  reads.source = std::move(listing.source);
+  if (source.bytes) reads.source_seen = functions::SeenOf(*source.bytes);
+  return reads;
 }
 
 std::optional<RowWindow> ParseRowWindow(std::string_view text) {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "functions/add_members.hpp"
 #include "functions/language_file.hpp"
 
 namespace ui {
@@ -47,11 +48,30 @@ struct Preview {
   std::size_t count = 0;  // keys that get at least one text
 };
 
+// What a preview read of the folder, for a write to work from rather than read it again.
+struct PreviewReads {
+  // Per language column: the bytes read and what they read as; empty when the file was not read
+  // or does not read.
+  std::vector<std::string> bytes;
+  std::vector<std::optional<functions::LanguageFile>> files;
+  // The folder's language files as listed, its source's name ("" when it has none) and the
+  // bytes it was read from (nothing when they could not be read): with the columns' files, what
+  // decides where the paste's keys go.
+  std::vector<std::string> listed;
+  std::string source;
+  std::optional<functions::BytesSeen> source_seen;
+};
+
+// The folder's listing and source as PreviewReads holds them, read now.
+PreviewReads FolderShapeNow(std::string_view folder);
+
 // Reads the paste against the configured language codes (as text forms, in order) and the
 // files of `folder`, writing nothing. The first line is a header when it has cells after its
 // first and every one of them is a configured code: they then name the columns. Otherwise the
-// columns are the configured codes in order.
-Preview BuildPreview(std::string_view pasted, std::string_view folder, const std::vector<std::string>& codes);
+// columns are the configured codes in order. Given `reads`, what it read of the folder goes
+// there.
+Preview BuildPreview(std::string_view pasted, std::string_view folder, const std::vector<std::string>& codes,
+                     PreviewReads* reads = nullptr);
 
 // The rows of a preview the page asks for: [first, first + count).
 struct RowWindow {

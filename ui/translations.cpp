@@ -108,6 +108,18 @@ std::optional<std::string> CheckTranslation(std::string_view cells, std::string_
   return std::nullopt;
 }
 
+TranslationQuestion AskTranslation(std::string_view cells, std::string_view folder, std::string_view key,
+                                   functions::CheckedWrite* checked) {
+  auto plan = PlanRow(cells, folder, key);
+  if (!plan) return {std::move(plan.error()), {}};
+  if (auto result = functions::CheckMembers(plan->targets, checked); !result) {
+    return {Failure(plan->languages[result.error().index], result.error().error.text), {}};
+  }
+  TranslationQuestion question;
+  for (functions::MemberTarget& target : plan->targets) question.files.push_back(std::move(target.path));
+  return question;
+}
+
 WriteAnswer AddSingleTranslationHandler(std::string_view value, std::string_view path, std::string_view key,
                                         functions::CheckedWrite* checked) {
   auto targets = SingleTarget(value, path, key);

@@ -26,6 +26,16 @@ WriteAnswer AddTranslationHandler(std::string_view cells, std::string_view folde
 std::optional<std::string> CheckTranslation(std::string_view cells, std::string_view folder, std::string_view key,
                                             functions::CheckedWrite* checked = nullptr);
 
+// The question before AddTranslationHandler from one look at the folder: what it would answer
+// instead of writing (as CheckTranslation), else the files it would change (as
+// TranslationFiles). What the check works out goes to `checked`, for the write.
+struct TranslationQuestion {
+  std::optional<std::string> refusal;
+  std::vector<std::string> files;
+};
+TranslationQuestion AskTranslation(std::string_view cells, std::string_view folder, std::string_view key,
+                                   functions::CheckedWrite* checked = nullptr);
+
 // Adds `key` with `value` to the one language file at `path`; a failure answers
 // "Error adding translation to <path>: <reason>".
 WriteAnswer AddSingleTranslationHandler(std::string_view value, std::string_view path, std::string_view key,
