@@ -1,11 +1,16 @@
 #include "functions/language_file_leaves.hpp"
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "functions/json5_utf8.hpp"
-#include "functions/merge_conflict.hpp"
 
 namespace functions {
 namespace {
@@ -16,14 +21,60 @@ constexpr std::size_t kMaxPlainDepth = 128;
 constexpr bool IsIdStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$'; }
 constexpr bool IsIdContinue(char c) { return IsIdStart(c) || (c >= '0' && c <= '9'); }
 
-// Bytes at which a string's plain run stops: either quote, the backslash, a line break and
-// every byte beyond ASCII.
+// Bytes at which a string's plain run stops: either quote, the backslash and a line break.
 constexpr std::array<bool, 256> kStringStops = [] {
   std::array<bool, 256> stops{};
   for (const unsigned char c : {'\'', '"', '\\', '\n', '\r'}) stops[c] = true;
-  for (std::size_t c = 0x80; c < 256; ++c) stops[c] = true;
   return stops;
 }();
+
+// The first byte from `at` on at which a string's plain run stops (the end when none), and
+// whether a byte beyond ASCII comes before it. Sixteen bytes at a time where the processor
+// can: the texts are most of a file's bytes.
+std::size_t FindStringStop(std::string_view text, std::size_t at, bool& beyond_ascii) {
+#ifdef __SSE2__
+  const __m128i single = _mm_set1_epi8('\'');
+  const __m128i twin = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i feed = _mm_set1_epi8('\n');
+  const __m128i ret = _mm_set1_epi8('\r');
+  for (; at + 16 <= text.size(); at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i stops = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, single), _mm_cmpeq_epi8(bytes, twin)),
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_or_si128(_mm_cmpeq_epi8(bytes, feed), _mm_cmpeq_epi8(bytes, ret))));
+    const auto stop_mask = static_cast<std::uint32_t>(_mm_movemask_epi8(stops));
+    const auto high_mask = static_cast<std::uint32_t>(_mm_movemask_epi8(bytes));
+    if (stop_mask != 0) {
+      const int first = std::countr_zero(stop_mask);
+      beyond_ascii |= (high_mask & ((1u << first) - 1)) != 0;
+      return at + static_cast<std::size_t>(first);
+    }
+    beyond_ascii |= high_mask != 0;
+  }
+#endif
+  for (; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (kStringStops[byte]) return at;
+    beyond_ascii |= byte >= 0x80;
+  }
+  return at;
+}
+
+// Whether every byte beyond ASCII in `text` belongs to a well-formed sequence, as the reader
+// takes a string's characters.
+bool WellFormed(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    const std::size_t length = json5::WellFormedLength(text, at);
+    if (length == 0) return false;  // it reads as U+FFFD, and marks the text as changed
+    at += length;
+  }
+  return true;
+}
 
 class PlainReader {
  public:
@@ -67,6 +118,9 @@ class PlainReader {
       } else if (c == '/' && Peek1() == '*') {
         const std::size_t close = text_.find("*/", at_ + 2);
         if (close == std::string_view::npos) return false;
+        // The one place where a line of a merge conflict could stand and this reading go on: a
+        // conflict always has its ======= line, which anywhere else stops it.
+        if (text_.substr(at_, close - at_).find("=======") != std::string_view::npos) return false;
         at_ = close + 2;
       } else {
         // A byte beyond ASCII may be white space of another kind; \v and \f are rare enough.
@@ -84,8 +138,10 @@ class PlainReader {
     const std::size_t begin = at_;
     bool escaped = false;
     for (;;) {
-      // The plain run: the common case, a byte at a time against one table.
-      while (at_ < text_.size() && !kStringStops[static_cast<unsigned char>(text_[at_])]) ++at_;
+      bool beyond_ascii = false;
+      const std::size_t stop = FindStringStop(text_, at_, beyond_ascii);
+      if (beyond_ascii && !WellFormed(text_.substr(at_, stop - at_))) return false;
+      at_ = stop;
       if (at_ >= text_.size()) return false;
       const char c = text_[at_];
       if (c == quote) {
@@ -100,10 +156,6 @@ class PlainReader {
       }
       if (c == '\'' || c == '"') {
         ++at_;
-      } else if (static_cast<unsigned char>(c) >= 0x80) {
-        const std::size_t length = json5::WellFormedLength(text_, at_);
-        if (length == 0) return false;  // it reads as U+FFFD, and marks the text as changed
-        at_ += length;
       } else if (c == '\\') {
         if (wanted) {
           if (!escaped) {
@@ -216,8 +268,10 @@ class PlainReader {
 
 PlainRead ReadPlainLeaves(std::string_view bytes, FileSyntax syntax, LeafSink& sink) {
   if (syntax == FileSyntax::kJson) return PlainRead::kNotPlain;
-  // A file with conflict markers reads as nothing at all, which only the reader says.
-  if (MergeConflictsIn(bytes)) return PlainRead::kNotPlain;
+  // A file with conflict markers reads as nothing at all, which only the reader says; it needs
+  // no search of its own here. Markers stand at the start of a line, and a line starts only
+  // between tokens (no string this reading takes holds a line break), where none of <, |, = or >
+  // is taken, or in a block comment, which is given up on when it holds =======.
   PlainReader reader(bytes, sink);
   return reader.File() ? PlainRead::kRead : PlainRead::kNotPlain;
 }
