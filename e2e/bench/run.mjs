@@ -16,6 +16,9 @@
 // to the load of a 40 x 10,000 folder, `keldrane check` of that folder and `keldrane --version`
 // (lib/checks.mjs); --checks-only times those alone. Last, the host's rename of one key in 200
 // files of 10,000 keys, previewed and written (lib/keyops.mjs); --keyops-only times that alone.
+// A whole run (no --sizes) also times `keldrane check` on 10 x 1,000,000 against 10 x 100,000, and
+// every run ends with one table of each figure that has a target, beside that target and the
+// floor of the same work on this machine (lib/summary.mjs).
 // KELDRANE_BINARY names the app (default: build/keldrane).
 import { spawnSync } from 'node:child_process';
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, statSync } from 'node:fs';
@@ -27,11 +30,12 @@ import { openApp } from '../harness/driver.mjs';
 import { appEnv } from '../harness/environment.mjs';
 import { outputOf, REPO, requireBinary } from '../harness/paths.mjs';
 import { processTree, sleep } from '../harness/processes.mjs';
-import { timeCheck } from './lib/check.mjs';
+import { timeCheck, timeCheckLinearity } from './lib/check.mjs';
 import { memoryOf, sampleApp } from './lib/sampler.mjs';
 import { collect, MEASURES, prepare, press, typeFolder, waitHome, waitLoaded } from './lib/page.mjs';
 import { englishKeys, timeOldPath } from './lib/plain.mjs';
-import { formatTable, median, ms, sizeLabel, verdict } from './lib/report.mjs';
+import { formatTable, median, ms, sizeLabel } from './lib/report.mjs';
+import { formatSummary } from './lib/summary.mjs';
 import { isLanguageName } from '../lib/fixtures.mjs';
 import { timeWrites } from './lib/writes.mjs';
 import { timeChecks } from './lib/checks.mjs';
@@ -53,9 +57,10 @@ const REAL_PROJECTS = join(REPO, 'tests', 'real_projects');
 const SIZES = [
   { id: 'real', name: 'real', languages: 36, keys: 760, copyOf: REAL_DRIFT, runs: 6, targets: { load: 150 } },
   { id: '12x1000', languages: 12, keys: 1000, runs: 6, targets: { load: 60 } },
-  { id: '40x10000', languages: 40, keys: 10000, runs: 11, loads: 20, checkRuns: 10, targets: { load: 300, memoryMB: 250, checkMs: 150 } },
-  { id: 'nested-40x10000', name: 'nested', nested: true, old: false, languages: 40, keys: 10000, runs: 6, checkRuns: 10, targets: { load: 300, checkMs: 150 } },
-  { id: '10x100000', languages: 10, keys: 100000, runs: 4, targets: { load: 1500, stallMs: 100 } },
+  { id: '40x10000', languages: 40, keys: 10000, runs: 11, loads: 20, checkRuns: 10,
+    targets: { load: 300, memoryMB: 250, checkTimesFloor: 2, againTimesFloor: 2 } },
+  { id: 'nested-40x10000', name: 'nested', nested: true, old: false, languages: 40, keys: 10000, runs: 6, checkRuns: 10, targets: { load: 300, checkTimesFloor: 2 } },
+  { id: '10x100000', languages: 10, keys: 100000, runs: 4, checkRuns: 10, targets: { load: 1000, stallMs: 100, checkTimesFloor: 2 } },
   { id: 'projects' },
 ];
 const PROJECT_TARGETS = { load: 150 };
@@ -156,11 +161,9 @@ function summary(loads) {
 // of them draws its table anew as when the user opens another project.
 const TINY = { languages: 2, keys: 3 };
 
+// Its loads are timed too: what a load costs the window with next to nothing to read and draw.
 async function showTiny(app, root) {
-  await typeFolder(app.driver, join(root, 'fixtures', 'tiny'));
-  await prepare(app.driver);
-  await press(app.driver);
-  await waitLoaded(app.driver, TINY.languages, LOAD_TIMEOUT_MS);
+  return measureLoad(app, join(root, 'fixtures', 'tiny'), TINY, { type: true });
 }
 
 // The memory of the app and all its processes at rest.
@@ -191,6 +194,8 @@ async function benchSize(size, { binary, display, root, runs }) {
   try {
     if (app.pid() === null) throw new Error('the driver started no app process');
     await waitHome(app.driver);
+    // What all processes hold with no table shown: the floor of the memory after the loads.
+    const idle = size.loads ? await memoryAtRest(app) : null;
     const started = Date.now();
     const warmUp = await measureLoad(app, folder, size, { type: true });
     log(`  ${label} run 1/${runs} (warm-up, the window's first load): ${describe(warmUp)}`);
@@ -199,8 +204,9 @@ async function benchSize(size, { binary, display, root, runs }) {
       runs = 2;
     }
     const measured = [];
+    const tiny = [];
     for (let run = 1; run < runs; run++) {
-      await showTiny(app, root);
+      tiny.push(await showTiny(app, root));
       const figures = await measureLoad(app, folder, size, { type: true });
       measured.push(figures);
       log(`  ${label} run ${run + 1}/${runs}: ${describe(figures)}`);
@@ -215,7 +221,7 @@ async function benchSize(size, { binary, display, root, runs }) {
       log(`  ${label} again ${i + 1}/${againCount}: ${describe(figures)}`);
     }
     const loads = 1 + measured.length + again.length;
-    const rest = size.loads ? { ...(await memoryAtRest(app)), loads } : null;
+    const rest = size.loads ? { ...(await memoryAtRest(app)), loads, idleMB: idle.pssMB } : null;
     if (rest) log(`  ${label}: after ${loads} loads all processes hold ${rest.pssMB.toFixed(0)} MB (PSS)`);
     let old = null;
     if (size.old !== false) {
@@ -223,7 +229,7 @@ async function benchSize(size, { binary, display, root, runs }) {
       old = await oldPath(app, folder);
       log(`  ${label} old path: call ${ms(old.callMs)}, parse ${ms(old.parseMs)}, plain test ${ms(old.plainMs)}`);
     }
-    return { size, old, warmUp, rest, first: summary(measured), peak: summary([warmUp, ...measured, ...again]), again: again.length ? summary(again) : null };
+    return { size, old, warmUp, rest, tiny, first: summary(measured), peak: summary([warmUp, ...measured, ...again]), again: again.length ? summary(again) : null };
   } finally {
     await app.close();
   }
@@ -272,8 +278,8 @@ function report(results, checks, machine) {
   for (const c of checks) {
     otherRows.push([`keldrane check on ${sizeLabel(c.size)}, whole process`,
       c.error ? `failed: ${c.error}` : `${ms(median(c.times))} (${ms(Math.min(...c.times))}-${ms(Math.max(...c.times))}, ${c.times.length} runs; ` +
-        `processor time ${ms(median(c.cpuTimes))})`,
-      c.size.targets.checkMs ? ms(c.size.targets.checkMs) : '-']);
+        `processor time ${ms(median(c.cpuTimes))}; reading the same bytes ${ms(c.floorMedianMs)})`,
+      c.size.targets.checkTimesFloor ? `${c.size.targets.checkTimesFloor}x reading the same bytes` : '-']);
   }
 
   const againHeader = ['size (L x K)', 'load', 'host', 'transfer', 'draw', 'peak MB', 'page stall', 'window stall'];
@@ -313,26 +319,6 @@ function report(results, checks, machine) {
   for (const c of checks.filter((check) => !check.error)) {
     lines.push(`  keldrane check on ${sizeLabel(c.size)}: exit ${c.status}, ${c.lines} lines of report; runs ${c.times.map(ms).join(', ')}; ` +
       `processor time (user and system) ${c.cpuTimes.map(ms).join(', ')}`);
-  }
-  lines.push('', 'Targets:');
-  for (const r of results) {
-    if (r.error) {
-      lines.push(`  ${sizeLabel(r.size)}: not measured (failed)`);
-      continue;
-    }
-    const t = r.size.targets;
-    const f = r.first;
-    const verdicts = [];
-    if (t.load) verdicts.push(verdict('load', f.load ?? f.seenLoad, t.load, { show: ms }));
-    if (t.stallMs) verdicts.push(verdict('page stall', f.maxGap, t.stallMs, { show: ms }));
-    if (t.memoryMB && r.rest) {
-      verdicts.push(verdict(`memory after ${r.rest.loads} loads`, r.rest.pssMB, t.memoryMB, { show: (v) => `${v.toFixed(0)} MB` }));
-    }
-    if (verdicts.length) lines.push(`  ${sizeLabel(r.size)}: ${verdicts.join('; ')}`);
-  }
-  for (const c of checks) {
-    const figure = c.error ? null : median(c.times);
-    lines.push(`  keldrane check on ${sizeLabel(c.size)}: ${verdict('whole process', figure, c.size.targets.checkMs, { show: ms })}`);
   }
   return lines.join('\n');
 }
@@ -390,10 +376,13 @@ function projectSizes(binary) {
 function printWrites(binary) {
   log('timing the paste of 20,000 rows and one key added to 200 files in the host');
   try {
-    console.log(`\nHost writes (paste_speed):\n${timeWrites(binary, REAL_DRIFT)}`);
+    const answer = timeWrites(binary, REAL_DRIFT);
+    console.log(`\nHost writes (paste_speed):\n${answer}`);
+    return answer.figures;
   } catch (error) {
     log(`  ${error.message}`);
     process.exitCode = 1;
+    return [];
   }
 }
 
@@ -413,10 +402,34 @@ function printChecks(binary) {
 function printKeyOperations(binary) {
   log('timing a key renamed in 200 files of 10,000 keys in the host, previewed and written');
   try {
-    console.log(`\nOperations on keys (key_operation_speed; ${cpus().length} cores):\n${timeKeyOperations(binary)}`);
+    const answer = timeKeyOperations(binary);
+    console.log(`\nOperations on keys (key_operation_speed; ${cpus().length} cores):\n${answer}`);
+    return answer.figures;
   } catch (error) {
     log(`  ${error.message}`);
     process.exitCode = 1;
+    return [];
+  }
+}
+
+// Whether `keldrane check` grows with the bytes alone, from 10 x 100,000 to 10 x 1,000,000.
+function printLinearity(binary) {
+  log('timing keldrane check on 10 x 100,000 and 10 x 1,000,000 (generated, about 500 MB) for growth with the bytes');
+  try {
+    const found = timeCheckLinearity(binary);
+    if (found.error) {
+      log(`  left out: ${found.error}`);
+      return null;
+    }
+    const line = (r) => `${sizeLabel(r)}: ${ms(r.medianMs)} for ${(r.bytes / 1e6).toFixed(0)} MB, ${r.msPerMB.toFixed(2)} ms a MB ` +
+      `(reading the same bytes ${ms(r.floorMedianMs)})`;
+    console.log(`\nkeldrane check as the folder grows:\n  ${line(found.small)}\n  ${line(found.large)}\n  ` +
+      `a MB costs ${found.slowdown.toFixed(2)}x as much at 1,000,000 keys a file as at 100,000`);
+    return found;
+  } catch (error) {
+    log(`  ${error.message}`);
+    process.exitCode = 1;
+    return null;
   }
 }
 
@@ -504,13 +517,62 @@ function reportStartAndReload({ starts, reload, errors }) {
   return lines.join('\n');
 }
 
+// A MB may cost this much more at 1,000,000 keys a file than at 100,000 and still count as
+// growing with the bytes alone: runs a minute apart differ by about as much.
+const LINEAR_SLOWDOWN = 1.1;
+
+// Every figure of the run that has a target, beside the floor of the same work: for the window,
+// a load of the tiny folder (the window's cost with next to nothing to read or draw); for the
+// memory, all processes at rest before the first load; for the check, a program that only reads
+// the same bytes; for writes, the same files rewritten unchanged and synced.
+function summaryFigures({ results, checks, startAndReload, writes, keyops, linearity }) {
+  const figures = [];
+  const tinyLoads = results.flatMap((r) => r.tiny ?? []);
+  const windowFloor = median(tinyLoads.map((t) => t.load ?? t.seenLoad));
+  const stallFloor = median(tinyLoads.map((t) => t.maxGap));
+  for (const r of results) {
+    const t = r.size.targets ?? {};
+    const label = sizeLabel(r.size);
+    const f = r.error ? {} : r.first;
+    if (t.load) figures.push({ measure: `load ${label}, press to painted table`, value: f.load ?? f.seenLoad, target: t.load, floor: windowFloor, unit: 'ms' });
+    if (t.stallMs) figures.push({ measure: `longest page stall in that load`, value: f.maxGap, target: t.stallMs, floor: stallFloor, unit: 'ms' });
+    if (t.againTimesFloor && windowFloor !== null) {
+      figures.push({ measure: `load of ${label} again in place, nothing changed`, value: r.again?.load, target: t.againTimesFloor * windowFloor,
+        floor: windowFloor, unit: 'ms', note: `host ${ms(r.again?.host)}, transfer ${ms(r.again?.transfer)}, draw ${ms(r.again?.draw)}` });
+    }
+    if (t.memoryMB) {
+      figures.push({ measure: `memory of all processes after ${r.rest?.loads ?? 'the'} loads of ${label}`, value: r.rest?.pssMB, target: t.memoryMB,
+        floor: r.rest?.idleMB, unit: 'MB' });
+    }
+  }
+  const reload = startAndReload?.reload;
+  if (reload) {
+    figures.push({ measure: `reload of one changed file of 40 x 10,000, write to painted mark`, value: reload.added.total, target: RELOAD_TARGET_MS,
+      floor: windowFloor ?? undefined, unit: 'ms', note: `host ${ms(reload.added.host)}, transfer ${ms(reload.added.transfer)}, draw ${ms(reload.added.draw)}` });
+  }
+  for (const c of checks) {
+    const times = c.size.targets.checkTimesFloor;
+    if (!times) continue;
+    figures.push({ measure: `keldrane check on ${sizeLabel(c.size)}, whole process`, value: c.error ? null : c.medianMs,
+      target: c.floorMedianMs ? times * c.floorMedianMs : null, floor: c.floorMedianMs ?? undefined, unit: 'ms',
+      note: c.error ? undefined : `${c.ratio?.toFixed(1)}x the floor; processor time ${ms(c.cpuMedianMs)}, the floor's ${ms(c.floorCpuMedianMs)}` });
+  }
+  if (linearity) {
+    const floorSlowdown = (linearity.large.floorMedianMs / linearity.large.bytes) / (linearity.small.floorMedianMs / linearity.small.bytes);
+    figures.push({ measure: 'keldrane check, cost of a MB at 10 x 1,000,000 over 10 x 100,000', value: linearity.slowdown, target: LINEAR_SLOWDOWN,
+      floor: Number.isFinite(floorSlowdown) ? floorSlowdown : undefined, unit: 'x' });
+  }
+  return [...figures, ...writes, ...keyops];
+}
+
 async function main() {
   const { sizes: asked, runs, writesOnly, checksOnly, startupOnly, reloadOnly, keyopsOnly } = options(process.argv.slice(2));
   const binary = requireBinary();
   if (writesOnly || checksOnly || keyopsOnly) {
-    if (writesOnly) printWrites(binary);
+    const writes = writesOnly ? printWrites(binary) : [];
     if (checksOnly) printChecks(binary);
-    if (keyopsOnly) printKeyOperations(binary);
+    const keyops = keyopsOnly ? printKeyOperations(binary) : [];
+    if (writes.length || keyops.length) console.log(formatSummary([...writes, ...keyops]));
     return;
   }
   const partsOnly = startupOnly || reloadOnly;
@@ -559,9 +621,12 @@ async function main() {
     }
     console.log(report(results, checks, { cores: cpus().length, before: loadBefore, after: loadAverage() }));
     console.log(reportStartAndReload(startAndReload));
-    printWrites(binary);
+    const writes = printWrites(binary);
     printChecks(binary);
-    printKeyOperations(binary);
+    const keyops = printKeyOperations(binary);
+    const linearity = asked === SIZES ? printLinearity(binary) : null;
+    console.log(formatSummary(summaryFigures({ results, checks, startAndReload, writes, keyops, linearity })));
+    console.log(`(load average ${loadAverage()} at the end)`);
   } finally {
     if (xvfb) await xvfb.stop();
     rmSync(root, { recursive: true, force: true });
