@@ -4,7 +4,9 @@
 // within the bytes, in order; an object's keys are settled as page script holds them; a text the
 // reader offers for editing is a literal of its own quote that no other path reaches. A byte-order
 // mark in front changes nothing but the offsets. As JSON, a file reads as the JSON5 reader reads
-// it, since every JSON text is JSON5 as well, and both read it as JSON.parse does.
+// it, since every JSON text is JSON5 as well, and both read it as JSON.parse does. The table's
+// quick reading of plain files (ReadPlainLeaves) takes only files the reader reads, and tells
+// the same rows, the same texts and the same missing rows as the reader's tree.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 
 #include "functions/json5.hpp"
 #include "functions/json5_members.hpp"
+#include "functions/key_table_rows.hpp"
 #include "functions/language_file.hpp"
 #include "fuzz/check.hpp"
 #include "types/utf8.hpp"
@@ -222,6 +225,66 @@ void CheckAgainstJson5(const std::vector<Leaf>& ours, std::string_view bytes) {
   }
 }
 
+// A source's rows as text, to compare.
+std::string RowsText(const functions::SourceRows& rows) {
+  std::string text = rows.nested ? "nested\n" : "flat\n";
+  for (std::size_t row = 0; row < rows.rows.size(); ++row) {
+    text += rows.rows[row].key + "=" + rows.rows[row].text + (rows.plain[row] ? "|text\n" : "|\n");
+  }
+  for (const auto& object : rows.objects) text += object.path + "@" + std::to_string(object.next_row) + "\n";
+  return text;
+}
+
+// The rows `finder` finds missing in a file, and the texts it holds at the others, by row.
+using Told = std::pair<std::vector<std::size_t>, std::map<std::size_t, std::string>>;
+
+std::optional<Told> PlainTold(const functions::RowFinder& finder, std::string_view bytes, FileSyntax syntax) {
+  Told told;
+  auto missing = finder.MissingPlain(bytes, syntax, [&](std::size_t row, std::string_view text) {
+    FUZZ_CHECK(told.second.emplace(row, std::string(text)).second);
+  });
+  if (!missing) return std::nullopt;
+  told.first = std::move(*missing);
+  return told;
+}
+
+Told TreeTold(const functions::RowFinder& finder, const LanguageFile& file) {
+  Told told;
+  told.first = finder.Missing(file, [&](std::size_t row, const Value& value) {
+    if (value.kind == ValueKind::kText) told.second.emplace(row, value.text);
+  });
+  return told;
+}
+
+// A source that shares keys with many small inputs, nested and not.
+const functions::SourceRows& FixedRows() {
+  static const functions::SourceRows rows = [] {
+    constexpr std::string_view kSource =
+        "export default { a: 'A', b: { c: 'C', d: { e: 'E' }, f: {} }, 'b.c': 'BC', x: 'X', y: { z: 'Z' } }";
+    return functions::RowsOf(*LanguageFile::Read(kSource, FileSyntax::kJavaScript));
+  }();
+  return rows;
+}
+
+// The quick reading against the tree, `file` (null when the reader does not read the bytes).
+void CheckPlain(std::string_view bytes, FileSyntax syntax, const LanguageFile* file) {
+  const auto rows = functions::PlainRowsOf(bytes, syntax);
+  if (rows) {
+    FUZZ_CHECK(file != nullptr);
+    FUZZ_CHECK(RowsText(*rows) == RowsText(functions::RowsOf(*file)));
+  }
+  const functions::RowFinder fixed(FixedRows());
+  if (const auto told = PlainTold(fixed, bytes, syntax)) {
+    FUZZ_CHECK(file != nullptr);
+    FUZZ_CHECK(*told == TreeTold(fixed, *file));
+  }
+  if (!file) return;
+  // The file as its own source: every row held, every text its own.
+  const auto own_rows = functions::RowsOf(*file);
+  const functions::RowFinder own(own_rows);
+  if (const auto told = PlainTold(own, bytes, syntax)) FUZZ_CHECK(*told == TreeTold(own, *file));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -229,6 +292,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string with_bom = std::string(kBom) + std::string(bytes);
   for (const FileSyntax syntax : {FileSyntax::kJavaScript, FileSyntax::kTypeScript, FileSyntax::kJson}) {
     const auto file = LanguageFile::Read(bytes, syntax);
+    CheckPlain(bytes, syntax, file ? &*file : nullptr);
     // A mark in front of a mark is white space to a module and an error to JSON.
     const bool bom_neutral = syntax != FileSyntax::kJson || !bytes.starts_with(kBom);
     const auto marked = LanguageFile::Read(with_bom, syntax);
