@@ -73,8 +73,10 @@ std::string_view NoteKind(const EntryNote& note);  // "unread" or "leftover"
 //    "files":[{"name","code","read":"object","missing":[0,5]},{"name","code","read":"error","reason"}],
 //    "languages":["de_DE.js","en_US.js"],"others":["README.md"]}
 // A file reached through a link out of the folder also has "link":"/real/path"; a file with
-// problems "problems":[{"row":3,"kind":"placeholder","reason":"…"}], and one with texts marked as
-// meant "meant":[rows] (neither is written when empty). A table
+// problems "problems":{"rows":[3,3,8],"found":[0,1,0],"distinct":[{"kind":"placeholder","reason":
+// "…"},{"kind":"spaces","reason":"…"}]}, each problem's row (in the order of `problems`) and the
+// index of its kind and reason among the distinct ones; and one with texts marked as meant
+// "meant":[rows] (neither is written when empty). A table
 // with notes ends in "notes":[{"name","reason","kind":"unread"|"leftover"}]; neither is
 // written otherwise.
 // Names go out as bytes made valid UTF-8; keys and texts, which the reader decoded, keep a

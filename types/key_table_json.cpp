@@ -1,6 +1,8 @@
 #include "types/key_table.hpp"
 
 #include <charconv>
+#include <map>
+#include <utility>
 
 #include "types/json_string.hpp"
 
@@ -11,6 +13,41 @@ void AppendIndex(std::string& out, std::size_t index) {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
   out.append(digits, end);
+}
+
+// A file's problems by columns: each problem's row and the index of its kind and reason among
+// the distinct ones, written once each. Most of a file's problems say one of a few things ("reads
+// the same as en_US"), and the page builds each of those once too.
+void AppendProblems(std::string& out, const std::vector<Problem>& problems) {
+  std::map<std::pair<std::string_view, std::string_view>, std::size_t> index;
+  std::vector<const Problem*> distinct;
+  std::vector<std::size_t> found;
+  found.reserve(problems.size());
+  for (const Problem& problem : problems) {
+    const auto [at, added] = index.try_emplace({problem.kind, problem.reason}, distinct.size());
+    if (added) distinct.push_back(&problem);
+    found.push_back(at->second);
+  }
+  out.append(",\"problems\":{\"rows\":[");
+  for (std::size_t i = 0; i < problems.size(); ++i) {
+    if (i != 0) out.push_back(',');
+    AppendIndex(out, problems[i].row);
+  }
+  out.append("],\"found\":[");
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (i != 0) out.push_back(',');
+    AppendIndex(out, found[i]);
+  }
+  out.append("],\"distinct\":[");
+  for (std::size_t i = 0; i < distinct.size(); ++i) {
+    if (i != 0) out.push_back(',');
+    out.append("{\"kind\":");
+    AppendJsonString(out, distinct[i]->kind);
+    out.append(",\"reason\":");
+    AppendDecodedJsonString(out, distinct[i]->reason);
+    out.push_back('}');
+  }
+  out.append("]}");
 }
 
 }  // namespace
@@ -24,7 +61,8 @@ std::string ToJsonText(const KeyTable& table, std::string_view folder) {
   for (const KeyRow& row : table.rows) size += row.key.size() + row.text.size() + 6;
   for (const FileColumn& file : table.files) {
     size += 2 * file.name.size() + file.code.size() + file.reason.size() + file.link.size() + 64 + 7 * file.missing.size();
-    for (const Problem& problem : file.problems) size += problem.kind.size() + problem.reason.size() + 40;
+    // Each problem's row and index; its kind and reason at most once.
+    for (const Problem& problem : file.problems) size += problem.kind.size() + problem.reason.size() + 16;
     size += 7 * file.meant.size();
   }
   for (const EntryNote& note : table.notes) size += note.name.size() + note.reason.size() + 48;
@@ -76,20 +114,7 @@ std::string ToJsonText(const KeyTable& table, std::string_view folder) {
       AppendIndex(out, file.missing[m]);
     }
     out.push_back(']');
-    if (!file.problems.empty()) {
-      out.append(",\"problems\":[");
-      for (const Problem& problem : file.problems) {
-        if (&problem != &file.problems.front()) out.push_back(',');
-        out.append("{\"row\":");
-        AppendIndex(out, problem.row);
-        out.append(",\"kind\":");
-        AppendJsonString(out, problem.kind);
-        out.append(",\"reason\":");
-        AppendDecodedJsonString(out, problem.reason);
-        out.push_back('}');
-      }
-      out.push_back(']');
-    }
+    if (!file.problems.empty()) AppendProblems(out, file.problems);
     if (!file.meant.empty()) {
       out.append(",\"meant\":[");
       for (std::size_t m = 0; m < file.meant.size(); ++m) {

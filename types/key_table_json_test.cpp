@@ -58,19 +58,41 @@ TEST(KeyTableJsonTest, FolderGoesFirstWhenKnown) {
 
 }  // namespace
 
-// A file's problems and meant rows follow its missing rows, each only when there is one.
+// A file's problems and meant rows follow its missing rows, each only when there is one; a kind
+// and reason that several problems share is written once, each problem naming it by its index.
 TEST(KeyTableJsonTest, ProblemsAndMeantRowsOfAFile) {
   types::KeyTable table;
   table.source = "en.json";
-  table.rows = {{"a", "{n} files"}, {"b", "OK then"}};
+  table.rows = {{"a", "{n} files"}, {"b", "OK then"}, {"c", "Close"}, {"d", "{n} left"}};
   types::FileColumn de{"de.json", "de", types::FileRead::kObject, "", {}};
-  de.problems = {{0, "placeholder", "lacks {n}, which en has"}, {0, "spaces", "ends with a \"space\""}};
+  de.problems = {{0, "placeholder", "lacks {n}, which en has"},
+                 {0, "spaces", "ends with a \"space\""},
+                 {2, "identical", "reads the same as en"},
+                 {3, "placeholder", "lacks {n}, which en has"},
+                 {3, "identical", "reads the same as en"},
+                 {3, "placeholder", "lacks {m}, which en has"}};
   de.meant = {1};
-  table.files = {std::move(de)};
+  table.files = {std::move(de), {"fr.json", "fr", types::FileRead::kObject, "", {1}}};
+  table.files[1].problems = {{0, "identical", "reads the same as en"}};
   EXPECT_EQ(types::ToJsonText(table),
-            R"({"source":"en.json","nested":false,"keys":["a","b"],"texts":["{n} files","OK then"],)"
+            R"({"source":"en.json","nested":false,"keys":["a","b","c","d"],)"
+            R"("texts":["{n} files","OK then","Close","{n} left"],)"
             R"("files":[{"name":"de.json","code":"de","read":"object","missing":[],)"
-            R"("problems":[{"row":0,"kind":"placeholder","reason":"lacks {n}, which en has"},)"
-            R"({"row":0,"kind":"spaces","reason":"ends with a \"space\""}],"meant":[1]}],)"
-            R"("languages":["de.json"],"others":[]})");
+            R"("problems":{"rows":[0,0,2,3,3,3],"found":[0,1,2,0,2,3],)"
+            R"("distinct":[{"kind":"placeholder","reason":"lacks {n}, which en has"},)"
+            R"({"kind":"spaces","reason":"ends with a \"space\""},{"kind":"identical","reason":"reads the same as en"},)"
+            R"({"kind":"placeholder","reason":"lacks {m}, which en has"}]},"meant":[1]},)"
+            R"({"name":"fr.json","code":"fr","read":"object","missing":[1],)"
+            R"("problems":{"rows":[0],"found":[0],"distinct":[{"kind":"identical","reason":"reads the same as en"}]}}],)"
+            R"("languages":["de.json","fr.json"],"others":[]})");
+}
+
+// A reason holding text the reader decoded keeps a lone surrogate as its escape, like the texts.
+TEST(KeyTableJsonTest, ReasonsKeepTheTextsEscapes) {
+  types::KeyTable table;
+  table.rows = {{"a", "x"}};
+  types::FileColumn de{"de.json", "de", types::FileRead::kObject, "", {}};
+  de.problems = {{0, "tag", "lacks <b\xED\xA0\x80>"}};
+  table.files = {std::move(de)};
+  EXPECT_NE(types::ToJsonText(table).find(R"("distinct":[{"kind":"tag","reason":"lacks <b\ud800>"}])"), std::string::npos);
 }

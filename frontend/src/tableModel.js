@@ -11,8 +11,10 @@
 // language files that hold none to read, and copies of old bytes a write left behind.
 //
 // A file read as an object may also have `problems`, what the host found wrong in the texts it
-// holds ([{ row, kind, reason }], a row once per kind), and `meant`, the rows whose text reads
-// the same as the source's on purpose (the host leaves those out of `problems`).
+// holds, a row once per kind: { rows, found, distinct }, each problem's row and the index of its
+// { kind, reason } among `distinct` (or, as the page's tests give them, [{ row, kind, reason }]);
+// and `meant`, the rows whose text reads the same as the source's on purpose (the host leaves
+// those out of `problems`).
 
 function fault(what) {
   return new Error(`the host answered a key table that ${what}`);
@@ -21,26 +23,50 @@ function fault(what) {
 const isText = (value) => typeof value === 'string';
 const textsOr = (value, fallback) => (Array.isArray(value) && value.every(isText) ? value : fallback);
 
+const isProblem = (entry) => entry !== null && typeof entry === 'object' && isText(entry.kind) && entry.kind !== '' && isText(entry.reason);
+
+// A file's problems as [row, { kind, reason }] pairs in the host's order. The host writes them by
+// columns: `rows`, each problem's row, and `found`, the index of its kind and reason among
+// `distinct`, each of which is made once and shared by the rows that have it (nothing writes into
+// a problem). A list of { row, kind, reason } says the same.
+function* problemEntries(file) {
+  const given = file.problems;
+  if (given === undefined) return;
+  if (Array.isArray(given)) {
+    for (const entry of given) {
+      if (!isProblem(entry)) throw fault(`has a problem of ${file.name} without its kind or reason`);
+      yield [entry.row, { kind: entry.kind, reason: entry.reason }];
+    }
+    return;
+  }
+  const { rows, found, distinct } = given ?? {};
+  if (!Array.isArray(rows) || !Array.isArray(found) || !Array.isArray(distinct) || found.length !== rows.length) {
+    throw fault(`has problems of ${file.name} that are no list`);
+  }
+  if (!distinct.every(isProblem)) throw fault(`has a problem of ${file.name} without its kind or reason`);
+  const shared = distinct.map(({ kind, reason }) => ({ kind, reason }));
+  for (let i = 0; i < rows.length; i++) {
+    const problem = shared[found[i]];
+    if (problem === undefined) throw fault(`has a problem of ${file.name} without its kind or reason`);
+    yield [rows[i], problem];
+  }
+}
+
 // A file's checked texts: `flagged` 1 at each row with a problem, `problems` each such row's
 // problems, `meant` 1 at each row marked as meant to read as the source does. `none` is a row
 // array of zeros to share: files without problems are the rule, and nothing writes into them.
 function checksOf(file, rows, none, lacks) {
-  if (file.problems !== undefined && !Array.isArray(file.problems)) throw fault(`has problems of ${file.name} that are no list`);
   if (file.meant !== undefined && !Array.isArray(file.meant)) throw fault(`has rows of ${file.name} meant as they are that are no list`);
   const problems = new Map();
   let flagged = none;
-  for (const entry of file.problems ?? []) {
-    if (entry === null || typeof entry !== 'object' || !isText(entry.kind) || entry.kind === '' || !isText(entry.reason)) {
-      throw fault(`has a problem of ${file.name} without its kind or reason`);
-    }
-    const { row } = entry;
+  for (const [row, problem] of problemEntries(file)) {
     if (!Number.isInteger(row) || row < 0 || row >= rows) throw fault(`names a row ${row} it does not have`);
     if (lacks[row] === 1) throw fault(`has a problem of ${file.name} in row ${row}, which the file lacks`);
     if (flagged === none) flagged = new Uint8Array(rows);
     flagged[row] = 1;
     const found = problems.get(row);
-    if (found) found.push({ kind: entry.kind, reason: entry.reason });
-    else problems.set(row, [{ kind: entry.kind, reason: entry.reason }]);
+    if (found) found.push(problem);
+    else problems.set(row, [problem]);
   }
   let meant = none;
   for (const row of file.meant ?? []) {

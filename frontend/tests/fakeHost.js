@@ -35,6 +35,29 @@ export const NOTHING_TO_UNDO = 'Error undoing: there is no change to undo';
 // folder's table as the host would: a preview lists each file holding a key with its lines, as
 // if each file held one member per line in row order after an opening line; one names its own
 // `previewed`, which the operation must bring back. They answer `writeAnswer` when given.
+// The problems of each file of a table answer as the host writes them (see tableModel.js): each
+// problem's row, and the index of its kind and reason among the distinct ones. Problems given in
+// another form are passed on as they are, for the page to refuse.
+function problemsByColumns(answer) {
+  if (!answer || !Array.isArray(answer.files)) return answer;
+  for (const file of answer.files) {
+    const given = file?.problems;
+    if (!Array.isArray(given) || !given.every((entry) => entry !== null && typeof entry === 'object' && 'row' in entry)) continue;
+    const index = new Map();
+    const distinct = [];
+    const found = given.map(({ kind, reason }) => {
+      const id = JSON.stringify([kind, reason]);
+      if (!index.has(id)) {
+        index.set(id, distinct.length);
+        distinct.push({ kind, reason });
+      }
+      return index.get(id);
+    });
+    file.problems = { rows: given.map((entry) => entry.row), found, distinct };
+  }
+  return answer;
+}
+
 export function installFakeHost({
   folders = {},
   values = {},
@@ -333,7 +356,7 @@ export function installFakeHost({
         }
         if (source !== '') chosenSources.set(path, source);
       }
-      answer = withChecks(structuredClone(answer), path);
+      answer = problemsByColumns(withChecks(structuredClone(answer), path));
       rememberFolder(typeof answer?.folder === 'string' ? answer.folder : path);
       return Promise.resolve(answer);
     }),

@@ -224,8 +224,34 @@ describe('the checks of the texts', () => {
     expect(cellChecks(table, 'xx_XX.js', 'a')).toEqual({ problems: [], meant: false });
   });
 
+  it('reads the problems as the host writes them, by columns, each kind and reason made once', () => {
+    const byColumns = tableFromAnswer(
+      answer(
+        [
+          {
+            name: 'de_DE.js',
+            read: 'object',
+            missing: [1],
+            problems: { rows: [2, 0, 2, 3], found: [0, 1, 2, 2], distinct: [SPACES, PLACEHOLDER, IDENTICAL] },
+          },
+        ],
+        ['a', 'b', 'c', 'd'],
+      ),
+    );
+    const [file] = byColumns.files;
+    expect(Object.fromEntries(file.problems)).toEqual({ 0: [PLACEHOLDER], 2: [SPACES, IDENTICAL], 3: [IDENTICAL] });
+    expect(Array.from(file.flagged)).toEqual([1, 0, 1, 1]);
+    expect(file.problemCount).toBe(3);
+    // Rows that say the same share one problem.
+    expect(file.problems.get(3)[0]).toBe(file.problems.get(2)[1]);
+  });
+
   it.each([
     ['problems that are no list', { problems: {} }, 'has problems of x.js that are no list'],
+    ['problems of rows without their index', { problems: { rows: [0, 1], found: [0], distinct: [{ kind: 'tag', reason: 'r' }] } }, 'has problems of x.js that are no list'],
+    ['a problem of an index past the distinct ones', { problems: { rows: [0], found: [1], distinct: [{ kind: 'tag', reason: 'r' }] } }, 'has a problem of x.js without its kind or reason'],
+    ['a distinct problem without a reason', { problems: { rows: [0], found: [0], distinct: [{ kind: 'tag' }] } }, 'has a problem of x.js without its kind or reason'],
+    ['a problem by columns past the last row', { problems: { rows: [3], found: [0], distinct: [{ kind: 'tag', reason: 'r' }] } }, 'names a row 3 it does not have'],
     ['meant rows that are no list', { meant: 3 }, 'has rows of x.js meant as they are that are no list'],
     ['a problem that is no object', { problems: [null] }, 'has a problem of x.js without its kind or reason'],
     ['a problem without a kind', { problems: [{ row: 0, reason: 'r' }] }, 'has a problem of x.js without its kind or reason'],
