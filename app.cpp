@@ -226,8 +226,8 @@ std::string App::EditTranslationHandler(const std::string& value, const std::str
   return ConfirmedWrite(folder, kChangeTitle,
                         ui::ConfirmationText(ui::ChangeQuestion(path, key, shown, value), folder,
                                              ui::SingleTranslationFiles(path, key)),
-                        ui::CheckEditTranslation(path, key, shown),
-                        [&] { return ui::EditTranslationHandler(value, path, key, shown); });
+                        ui::AskEditTranslation(value, path, key, shown, &checked_),
+                        [&] { return ui::EditTranslationHandler(value, path, key, shown, &checked_); });
 }
 
 std::expected<nlohmann::json, std::string> App::TranslationProblemsHandler(const std::string& path,

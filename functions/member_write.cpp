@@ -353,6 +353,13 @@ types::Result<std::string> WithValueReplacedAt(std::string_view bytes, FileSynta
                                                std::string_view text, std::optional<std::string_view> shown) {
   auto file = LanguageFile::Read(bytes, syntax);
   if (!file) return std::unexpected(Error::Plain(UnreadableText(file.error())));
+  return WithValueReplacedAt(bytes, *file, path, text, shown);
+}
+
+types::Result<std::string> WithValueReplacedAt(std::string_view bytes, const LanguageFile& read, const KeyPath& path,
+                                               std::string_view text, std::optional<std::string_view> shown) {
+  const FileSyntax syntax = read.syntax();
+  const LanguageFile* file = &read;
   const Value* value = file->Find(path);
   if (value == nullptr) return std::unexpected(Error::Plain("the file holds no " + PathText(path)));
   if (auto refusal = file->EditRefusal(*value)) return std::unexpected(Error::Plain(*refusal));

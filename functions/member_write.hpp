@@ -38,6 +38,10 @@ types::Result<std::string> WithMembersAdded(std::string_view bytes, LanguageFile
 types::Result<std::string> WithValueReplacedAt(std::string_view bytes, FileSyntax syntax, const KeyPath& path,
                                                std::string_view text,
                                                std::optional<std::string_view> shown = std::nullopt);
+// The same for bytes already read as `file`.
+types::Result<std::string> WithValueReplacedAt(std::string_view bytes, const LanguageFile& file, const KeyPath& path,
+                                               std::string_view text,
+                                               std::optional<std::string_view> shown = std::nullopt);
 
 // A change of a file's bytes: [from, to) replaced by `text`.
 struct ByteEdit {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "functions/add_members.hpp"
 #include "ui/write_answer.hpp"
 
 namespace ui {
@@ -21,12 +22,20 @@ std::expected<nlohmann::json, std::string> ReadTranslationHandler(std::string_vi
 // answers "Error changing translation in <path>: <reason>". Given `shown`, the text the user
 // saw and changed, a value that reads otherwise now is left alone: "Error changing
 // translation in <path>: de_DE.js changed on disk since it was shown: title now reads "…"".
+// Given `checked`, the content AskEditTranslation kept for this change is written where the file
+// still holds the bytes it was worked out from.
 WriteAnswer EditTranslationHandler(std::string_view value, std::string_view path, std::string_view key,
-                                   std::optional<std::string_view> shown = std::nullopt);
+                                   std::optional<std::string_view> shown = std::nullopt,
+                                   functions::CheckedWrite* checked = nullptr);
 
 // What EditTranslationHandler would answer instead of writing, found without writing.
 std::optional<std::string> CheckEditTranslation(std::string_view path, std::string_view key,
                                                 std::optional<std::string_view> shown = std::nullopt);
+
+// The same check before the change of the value to `value`, which also works the file's new
+// content out from the bytes it read and keeps it in `checked` for the write.
+std::optional<std::string> AskEditTranslation(std::string_view value, std::string_view path, std::string_view key,
+                                              std::optional<std::string_view> shown, functions::CheckedWrite* checked);
 
 // The question before a change of `key` in the file at `path` from `shown` to `value`: its
 // words below the title, "title in de_DE.js: "Titel" → "Titel!"".
