@@ -42,6 +42,7 @@ std::optional<std::string_view> ReadReportedSize(int fd, const struct stat& st, 
   // is looked at.
   std::size_t filled = 0;
   bool failed = false;
+  buffer.clear();  // nothing of the last file is copied when the room grows
   buffer.resize_and_overwrite(std::max(buffer.capacity(), size + 1), [&](char* into, std::size_t room) {
     while (filled < size + 1) {
       const ssize_t got = ::read(fd, into + filled, room - filled);

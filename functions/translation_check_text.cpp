@@ -121,6 +121,21 @@ std::size_t WhitespaceBefore(std::string_view text, std::size_t end) {
 
 bool IsBlank(std::string_view text) { return LeadingLength(text) == text.size(); }
 
+bool SurelyNoLeadingWhitespace(std::string_view text) {
+  if (text.empty()) return false;
+  const auto first = static_cast<unsigned char>(text.front());
+  // The Unicode spaces begin with C2, E2 or E3 (UnicodeSpaceAt).
+  return first < 0x80 ? !IsAsciiSpace(text.front()) : first != 0xC2 && first != 0xE2 && first != 0xE3;
+}
+
+bool SurelyNoTrailingWhitespace(std::string_view text) {
+  if (text.empty()) return false;
+  const auto last = static_cast<unsigned char>(text.back());
+  // The Unicode spaces end with A0, 80 to 8A, AF or 9F (UnicodeSpaceAt).
+  if (last < 0x80) return !IsAsciiSpace(text.back());
+  return last != 0xA0 && !(last >= 0x80 && last <= 0x8A) && last != 0xAF && last != 0x9F;
+}
+
 std::uint8_t LeadingWhitespace(std::string_view text) { return RunKind(text.substr(0, LeadingLength(text))); }
 
 std::uint8_t TrailingWhitespace(std::string_view text) { return RunKind(text.substr(text.size() - TrailingLength(text))); }

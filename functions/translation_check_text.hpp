@@ -28,6 +28,13 @@ bool IsBlank(std::string_view text);
 std::uint8_t LeadingWhitespace(std::string_view text);
 std::uint8_t TrailingWhitespace(std::string_view text);
 
+// Whether `text` surely has no white space at its start, or at its end, told by one byte: an
+// ASCII character other than a space, or one that begins (ends) no Unicode space. False when
+// one byte cannot tell, and for an empty text. Most translations are told so, and then need no
+// closer look at their ends.
+bool SurelyNoLeadingWhitespace(std::string_view text);
+bool SurelyNoTrailingWhitespace(std::string_view text);
+
 // `text` without the white space at its ends.
 std::string_view TrimWhitespace(std::string_view text);
 

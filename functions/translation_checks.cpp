@@ -94,8 +94,11 @@ TranslationChecker::TranslationChecker(std::string_view source_code, std::string
 
 void TranslationChecker::Check(const SourceText& source, std::string_view translation, std::vector<Finding>& out) const {
   if (source.blank_) return;
+  // Most translations show at their first and last bytes that they hold no white space there.
+  const bool no_leading = SurelyNoLeadingWhitespace(translation);
+  const bool no_trailing = SurelyNoTrailingWhitespace(translation);
   // An empty translation says all there is to say about it.
-  if (IsBlank(translation)) {
+  if (!no_leading && IsBlank(translation)) {
     out.push_back({FindingKind::kEmpty, translation.empty() ? "is empty" : "holds only spaces"});
     return;
   }
@@ -111,15 +114,16 @@ void TranslationChecker::Check(const SourceText& source, std::string_view transl
     std::string reason = source.tags_.Differences(translation, source_code_);
     if (!reason.empty()) out.push_back({FindingKind::kTag, std::move(reason)});
   }
-  CheckSpaces(source, translation, out);
+  CheckSpaces(source, translation, no_leading, no_trailing, out);
   if (source.sameness_matters_ && !same_language_ && translation == source.text_) {
     out.push_back({FindingKind::kIdentical, "reads the same as " + source_code_});
   }
 }
 
-void TranslationChecker::CheckSpaces(const SourceText& source, std::string_view translation, std::vector<Finding>& out) const {
-  const std::uint8_t leading = LeadingWhitespace(translation);
-  const std::uint8_t trailing = TrailingWhitespace(translation);
+void TranslationChecker::CheckSpaces(const SourceText& source, std::string_view translation, bool no_leading,
+                                     bool no_trailing, std::vector<Finding>& out) const {
+  const std::uint8_t leading = no_leading ? std::uint8_t{kNoWhitespace} : LeadingWhitespace(translation);
+  const std::uint8_t trailing = no_trailing ? std::uint8_t{kNoWhitespace} : TrailingWhitespace(translation);
   if (leading == source.leading_ && trailing == source.trailing_) return;
   std::string reason;
   DescribeEnd(reason, source.leading_, leading, true, source_code_);

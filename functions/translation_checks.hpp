@@ -77,7 +77,9 @@ class TranslationChecker {
   void Check(const SourceText& source, std::string_view translation, std::vector<Finding>& out) const;
 
  private:
-  void CheckSpaces(const SourceText& source, std::string_view translation, std::vector<Finding>& out) const;
+  // `no_leading` and `no_trailing`: the translation is known to have no white space at that end.
+  void CheckSpaces(const SourceText& source, std::string_view translation, bool no_leading, bool no_trailing,
+                   std::vector<Finding>& out) const;
 
   std::string source_code_;
   // The language is the source's, or a variant of it (en_GB of en_US): the same text is no sign
