@@ -118,6 +118,22 @@ RowFinder::RowFinder(const SourceRows& source) : rows_(source.rows.size()) {
   }
   place_of_ = PathIndex(order_.size());
   for (std::size_t place = 0; place < order_.size(); ++place) place_of_.Insert(order_[place].first, place);
+  // Each place's object and last segment. Places come depth first, so the object of one is the
+  // nearest object before it that its path lies below.
+  parent_.reserve(order_.size());
+  segment_at_.reserve(order_.size());
+  std::vector<std::size_t> objects;
+  for (std::size_t place = 0; place < order_.size(); ++place) {
+    const std::string_view path = order_[place].first;
+    const auto below = [&](std::size_t object) {
+      const std::string_view prefix = order_[object].first;
+      return path.size() > prefix.size() && path.starts_with(prefix) && path[prefix.size()] == '.';
+    };
+    while (!objects.empty() && !below(objects.back())) objects.pop_back();
+    parent_.push_back(objects.empty() ? kNoRow : objects.back());
+    segment_at_.push_back(objects.empty() ? 0 : order_[objects.back()].first.size() + 1);
+    if (order_[place].second == kNoRow) objects.push_back(place);
+  }
 }
 
 std::vector<std::size_t> RowFinder::Missing(const LanguageFile& file) const { return Missing(file, nullptr); }
@@ -153,30 +169,29 @@ class RowFinder::PlainSink final : public LeafSink {
       : finder_(finder), told_(told), held_(finder.rows_, false), met_(finder.order_.size(), false) {}
 
   Next Object(std::string_view key) override {
-    const std::size_t mark = path_.size();
     const auto place = Enter(key);
-    if (!place) return Leaving(mark, Next::kSkip);
+    if (!place) return Next::kSkip;
     if (met_[*place]) return Next::kStop;
     met_[*place] = true;
     const std::size_t row = finder_.order_[*place].second;
     if (row == kNoRow) {
-      marks_.push_back(mark);
+      objects_.push_back(object_);
+      object_ = *place;
       return Next::kDescend;
     }
     // An object where the source has a row: held, and no text to check.
     held_[row] = true;
-    return Leaving(mark, Next::kSkip);
+    return Next::kSkip;
   }
 
   void Leave() override {
-    path_.resize(marks_.back());
-    marks_.pop_back();
+    object_ = objects_.back();
+    objects_.pop_back();
   }
 
   Next Text(std::string_view key, std::string_view text) override {
-    const std::size_t mark = path_.size();
     const auto place = Enter(key);
-    if (!place) return Leaving(mark, Next::kSkip);
+    if (!place) return Next::kSkip;
     if (met_[*place]) return Next::kStop;
     met_[*place] = true;
     const std::size_t row = finder_.order_[*place].second;
@@ -185,7 +200,7 @@ class RowFinder::PlainSink final : public LeafSink {
       held_[row] = true;
       if (told_) told_(row, text);
     }
-    return Leaving(mark, Next::kSkip);
+    return Next::kSkip;
   }
 
   std::vector<std::size_t> Missing() const {
@@ -197,23 +212,33 @@ class RowFinder::PlainSink final : public LeafSink {
   }
 
  private:
+  // The place of the member `key` of the object being read. The usual file has the source's
+  // next place here: the same object, and the same segment written as it is (a segment that
+  // needs quotes has them in the source, and no key equals that form). Any other member's
+  // path is built from its object's and looked up.
   std::optional<std::size_t> Enter(std::string_view key) {
-    AppendPathSegment(path_, key);
-    const auto place = finder_.PlaceOf(path_, next_);
+    const RowFinder& finder = finder_;
+    std::optional<std::size_t> place;
+    if (next_ < finder.order_.size() && finder.parent_[next_] == object_) {
+      const std::string_view segment = finder.order_[next_].first.substr(finder.segment_at_[next_]);
+      if (segment == key && !segment.starts_with('"')) place = next_;
+    }
+    if (!place) {
+      path_.assign(object_ == kNoRow ? std::string_view() : finder.order_[object_].first);
+      AppendPathSegment(path_, key);
+      place = finder.place_of_.Find(path_);
+    }
     if (place) next_ = *place + 1;
     return place;
-  }
-  Next Leaving(std::size_t mark, Next next) {
-    path_.resize(mark);
-    return next;
   }
 
   const RowFinder& finder_;
   const std::function<void(std::size_t, std::string_view)>& told_;
   std::vector<bool> held_;
   std::vector<bool> met_;  // per place: a second member there is a repeated key
-  std::string path_;
-  std::vector<std::size_t> marks_;  // the path's length before each object entered
+  std::size_t object_ = kNoRow;       // the place of the object being read; kNoRow: the root
+  std::vector<std::size_t> objects_;  // the places of the objects around it
+  std::string path_;                  // room to build a path in
   std::size_t next_ = 0;
 };
 

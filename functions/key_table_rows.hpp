@@ -78,6 +78,10 @@ class RowFinder {
   std::vector<char> paths_;
   std::vector<std::pair<std::string_view, std::size_t>> order_;
   PathIndex place_of_;
+  // Per place: the place of its object (kNoRow: the root), and where its last segment starts
+  // in its path text.
+  std::vector<std::size_t> parent_;
+  std::vector<std::size_t> segment_at_;
   std::size_t rows_ = 0;
 };
 
