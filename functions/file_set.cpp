@@ -10,6 +10,7 @@
 #include "functions/atomic_write.hpp"
 #include "functions/key_rules.hpp"
 #include "functions/limits.hpp"
+#include "functions/on_workers.hpp"
 #include "functions/read_all.hpp"
 #include "functions/write_journal.hpp"
 
@@ -133,14 +134,25 @@ SetResult<FileChanges> LockedSet::Replace(std::vector<std::string> contents) && 
   std::vector<std::optional<StagedContent>> staged(entries_.size());
   std::vector<std::size_t> changing;  // the files whose bytes change, in the caller's order
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (contents[i] == entries_[i].bytes) continue;
-    // The journal keeps the old bytes of a file rewritten in place.
-    auto content = StageContent(entries_[i].file, contents[i], InPlaceRewrite::OldBytes::kKeptByCaller);
-    if (!content) return std::unexpected(SetFailure{i, std::move(content.error())});
-    staged[i].emplace(std::move(*content));
-    changing.push_back(i);
+    if (contents[i] != entries_[i].bytes) changing.push_back(i);
   }
   if (changing.empty()) return FileChanges{};
+  // Each new content is written and synced on its own: a few at once keep the disk busy while
+  // one waits for its sync. A staged content dropped unused leaves no trace.
+  std::vector<std::optional<Error>> failed(changing.size());
+  OnWorkers(changing.size(), [&](std::size_t k) {
+    const std::size_t i = changing[k];
+    // The journal keeps the old bytes of a file rewritten in place.
+    auto content = StageContent(entries_[i].file, contents[i], InPlaceRewrite::OldBytes::kKeptByCaller);
+    if (content) {
+      staged[i].emplace(std::move(*content));
+    } else {
+      failed[k] = std::move(content.error());
+    }
+  });
+  for (std::size_t k = 0; k < changing.size(); ++k) {
+    if (failed[k]) return std::unexpected(SetFailure{changing[k], std::move(*failed[k])});
+  }
 
   // From here a death of the process leaves the files for the journal to put right.
   auto journal = BeginJournal(changing, contents, staged);

@@ -96,8 +96,13 @@ int main(int argc, char** argv) {
   functions::KeptKeyOperation kept;  // as the window keeps it from the preview to the write
   std::size_t answer_bytes = 0;
   int status = 0;
+  std::vector<fs::path> paths;
+  for (const auto& file : files) paths.push_back(folder / file.first);
+  std::vector<double> floors;
   for (int run = 0; run < runs && status == 0; ++run) {
     Write(folder, files);
+    // The floor beside each run, so that both meet the disk as it is then.
+    floors.push_back(speed::FsyncedRewrite(paths));
     auto start = Clock::now();
     auto preview = ui::PreviewKeyOperationHandler(folder.string(), operation, &kept);
     if (!preview) {
@@ -129,11 +134,7 @@ int main(int argc, char** argv) {
                 "the check before the YES/NO %.0f ms\n",
                 kFiles, kKeys, static_cast<double>(bytes) / 1e6, static_cast<double>(answer_bytes) / 1e3,
                 Median(checks));
-    // The same files written again as they are, once the runs are done.
-    Write(folder, files);
-    std::vector<fs::path> paths;
-    for (const auto& file : files) paths.push_back(folder / file.first);
-    const double floor = speed::FloorOf(paths, runs);
+    const double floor = Median(floors);
     Verdict("rename preview, 200 files x 10,000 keys", previews, kTargetMs, floor);
     Verdict("rename write, 200 files x 10,000 keys", writes, kTargetMs, floor);
   }

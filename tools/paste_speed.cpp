@@ -143,9 +143,12 @@ int AddOne(const fs::path& work, int runs) {
   Configure(work / "home", codes);
   std::string cells;
   for (const std::string& code : codes) cells += (cells.empty() ? "" : "\t") + ("New " + code);
-  std::vector<double> adds, checks;
+  std::vector<double> adds, checks, floors;
   functions::CheckedWrite checked;  // as the window keeps it from the question to the write
+  const std::vector<fs::path> files = FilesOf(folder);
   for (int run = 0; run < runs; ++run) {
+    // The floor beside each run, so that both meet the disk as it is then.
+    floors.push_back(speed::FsyncedRewrite(files));
     const std::string key = "added_" + std::to_string(run);
     // What the window does after the press: the question's check and files, then the write.
     const auto start = Clock::now();
@@ -162,7 +165,7 @@ int AddOne(const fs::path& work, int runs) {
       return 1;
     }
   }
-  const double floor = speed::FloorOf(FilesOf(folder), runs);
+  const double floor = Median(floors);
   char note[128];
   std::snprintf(note, sizeof note, "(%.0f-%.0f ms, %d runs; the checks before the YES/NO %.0f ms)",
                 *std::min_element(adds.begin(), adds.end()), *std::max_element(adds.begin(), adds.end()), runs,
