@@ -121,7 +121,7 @@ RowFinder::RowFinder(const SourceRows& source) : rows_(source.rows.size()) {
   // Each place's object and last segment. Places come depth first, so the object of one is the
   // nearest object before it that its path lies below.
   parent_.reserve(order_.size());
-  segment_at_.reserve(order_.size());
+  key_of_.reserve(order_.size());
   std::vector<std::size_t> objects;
   for (std::size_t place = 0; place < order_.size(); ++place) {
     const std::string_view path = order_[place].first;
@@ -131,7 +131,18 @@ RowFinder::RowFinder(const SourceRows& source) : rows_(source.rows.size()) {
     };
     while (!objects.empty() && !below(objects.back())) objects.pop_back();
     parent_.push_back(objects.empty() ? kNoRow : objects.back());
-    segment_at_.push_back(objects.empty() ? 0 : order_[objects.back()].first.size() + 1);
+    const std::string_view segment = path.substr(objects.empty() ? 0 : order_[objects.back()].first.size() + 1);
+    // The key itself: a segment in quotes is its key written as a JSON string.
+    std::string_view key = segment;
+    if (segment.starts_with('"')) {
+      const auto parsed = ParsePathText(segment);
+      if (parsed && parsed->size() == 1) {
+        key = decoded_keys_.emplace_back((*parsed)[0]);
+      } else {
+        parent_.back() = kNoPlace;  // never the next place by its key: only by its path
+      }
+    }
+    key_of_.push_back(key);
     if (order_[place].second == kNoRow) objects.push_back(place);
   }
 }
@@ -213,16 +224,12 @@ class RowFinder::PlainSink final : public LeafSink {
 
  private:
   // The place of the member `key` of the object being read. The usual file has the source's
-  // next place here: the same object, and the same segment written as it is (a segment that
-  // needs quotes has them in the source, and no key equals that form). Any other member's
-  // path is built from its object's and looked up.
+  // next place here: the same object and the same key. Any other member's path is built from
+  // its object's and looked up.
   std::optional<std::size_t> Enter(std::string_view key) {
     const RowFinder& finder = finder_;
     std::optional<std::size_t> place;
-    if (next_ < finder.order_.size() && finder.parent_[next_] == object_) {
-      const std::string_view segment = finder.order_[next_].first.substr(finder.segment_at_[next_]);
-      if (segment == key && !segment.starts_with('"')) place = next_;
-    }
+    if (next_ < finder.order_.size() && finder.parent_[next_] == object_ && finder.key_of_[next_] == key) place = next_;
     if (!place) {
       path_.assign(object_ == kNoRow ? std::string_view() : finder.order_[object_].first);
       AppendPathSegment(path_, key);

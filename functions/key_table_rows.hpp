@@ -1,6 +1,7 @@
 #pragma once
 // The rows a source file gives the table, and which of them another file has a value for.
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -60,6 +61,7 @@ class RowFinder {
 
  private:
   static constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kNoPlace = kNoRow - 1;
   class PlainSink;
 
   // The place of `path` in order_, trying `next` first; nothing when no path of the source is
@@ -78,10 +80,12 @@ class RowFinder {
   std::vector<char> paths_;
   std::vector<std::pair<std::string_view, std::size_t>> order_;
   PathIndex place_of_;
-  // Per place: the place of its object (kNoRow: the root), and where its last segment starts
-  // in its path text.
+  // Per place: the place of its object (kNoRow: the root), and the key of its last segment,
+  // decoded where the path writes it in quotes (into decoded_keys_, whose texts stay where they
+  // are).
   std::vector<std::size_t> parent_;
-  std::vector<std::size_t> segment_at_;
+  std::vector<std::string_view> key_of_;
+  std::deque<std::string> decoded_keys_;
   std::size_t rows_ = 0;
 };
 

@@ -87,6 +87,9 @@ constexpr std::string_view kSource = R"(export default {
   "1": 'one',
   "0": 'zero',
   quoted: "it's",
+  'say "hi"': 'S',
+  'a\\b.c': 'T',
+  '': 'empty',
 };
 )";
 
@@ -115,6 +118,8 @@ TEST(PlainLeavesTest, TellsWhatTheTreeTellsOrGivesUp) {
       {"escapes in a key", R"(export default { 'qu\oted': 'x', "b\.c": 'y' })", true},
       {"texts beyond ASCII and separators", "export default { a: 'Čeština 設定 \xE2\x80\xA8 x' }", true},
       {"a dotted key apart from a nested one", "export default { 'b.c': 'one', b: { c: 'two' } }", true},
+      {"keys the source writes in quotes, in its order", R"(export default { quoted: 'q', 'say "hi"': 's', 'a\\b.c': 't', '': 'e' })", true},
+      {"keys near those in quotes", R"(export default { quoted: 'q', 'say \"hi\"': 's', 'a\b.c': 't', ' ': 'e', 'say': 'x' })", true},
       {"an object where the source has a text", "export default { a: { x: 'y' }, b: 'no object' }", true},
       {"an empty object where the source has one with members", "export default { b: { d: {} } }", true},
       {"keys the source lacks, nested deep", "export default { x: { y: { z: 'w' } }, b: { q: { r: 's' } } }", true},
