@@ -65,22 +65,23 @@ std::size_t FindStringStop(std::string_view text, std::size_t at, bool& beyond_a
 // takes a string's characters.
 bool WellFormed(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
+    if (static_cast<unsigned char>(text[at]) >= 0x80) {
+      // Characters beyond ASCII mostly come in runs (a word of a script), taken one by one.
+      const std::size_t length = json5::WellFormedLength(text, at);
+      if (length == 0) return false;  // it reads as U+FFFD, and marks the text as changed
+      at += length;
+      continue;
+    }
 #ifdef __SSE2__
-    // Past the ASCII between characters beyond it, sixteen bytes at a time.
+    // Past the ASCII up to the next character beyond it, sixteen bytes at a time.
     if (at + 16 <= text.size()) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
       const auto high_mask = static_cast<std::uint32_t>(_mm_movemask_epi8(bytes));
-      at += static_cast<std::size_t>(high_mask == 0 ? 16 : std::countr_zero(high_mask));
-      if (high_mask == 0) continue;
-    }
-#endif
-    if (static_cast<unsigned char>(text[at]) < 0x80) {
-      ++at;
+      at += high_mask == 0 ? 16 : static_cast<std::size_t>(std::countr_zero(high_mask));
       continue;
     }
-    const std::size_t length = json5::WellFormedLength(text, at);
-    if (length == 0) return false;  // it reads as U+FFFD, and marks the text as changed
-    at += length;
+#endif
+    ++at;
   }
   return true;
 }
