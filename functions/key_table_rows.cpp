@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "functions/json5_reader.hpp"
 #include "functions/language_file_leaves.hpp"
 
 namespace functions {
@@ -10,6 +11,12 @@ namespace {
 // RowsOf's walk, member by member as the quick reading meets them.
 class RowsSink final : public LeafSink {
  public:
+  // Room for about `count` rows, so that they are not moved as they come.
+  void Reserve(std::size_t count) {
+    rows_.rows.reserve(count);
+    rows_.plain.reserve(count);
+  }
+
   Next Object(std::string_view key) override {
     const std::size_t mark = path_.size();
     if (!Enter(key)) return Next::kStop;
@@ -86,6 +93,8 @@ SourceRows RowsOf(const LanguageFile& source) {
 
 std::optional<SourceRows> PlainRowsOf(std::string_view bytes, FileSyntax syntax) {
   RowsSink sink;
+  // A language file is mostly one member a line.
+  sink.Reserve(json5::LinesIn(bytes));
   if (ReadPlainLeaves(bytes, syntax, sink) != PlainRead::kRead) return std::nullopt;
   return std::move(sink).Rows();
 }
