@@ -85,8 +85,12 @@ SourceText::SourceText(std::string_view text) : text_(text), blank_(IsBlank(text
   tags_ = SourceTags(text_);
   leading_ = LeadingWhitespace(text_);
   trailing_ = TrailingWhitespace(text_);
+}
+
+bool SourceText::SamenessMatters() const {
+  if (blank_) return false;
   const std::string bare = WithoutMarkup(text_, syntax_);
-  sameness_matters_ = !blank_ && HasLetters(bare) && !ReadsTheSameEverywhere(text_) && !ReadsTheSameEverywhere(bare);
+  return HasLetters(bare) && !ReadsTheSameEverywhere(text_) && !ReadsTheSameEverywhere(bare);
 }
 
 TranslationChecker::TranslationChecker(std::string_view source_code, std::string_view language_code)
@@ -115,7 +119,8 @@ void TranslationChecker::Check(const SourceText& source, std::string_view transl
     if (!reason.empty()) out.push_back({FindingKind::kTag, std::move(reason)});
   }
   CheckSpaces(source, translation, no_leading, no_trailing, out);
-  if (source.sameness_matters_ && !same_language_ && translation == source.text_) {
+  // Asked only of a translation that reads the same: few do, and every source text would pay.
+  if (!same_language_ && translation == source.text_ && source.SamenessMatters()) {
     out.push_back({FindingKind::kIdentical, "reads the same as " + source_code_});
   }
 }

@@ -63,7 +63,7 @@ class SourceText {
   std::uint8_t trailing_ = 0;
   // Whether a translation that reads the same is worth a word: the text has letters beside its
   // placeholders and tags, and is no name, code or borrowed word.
-  bool sameness_matters_ = false;
+  bool SamenessMatters() const;
 };
 
 // The checks of one language's translations against the source language. Built once per
