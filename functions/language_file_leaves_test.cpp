@@ -73,7 +73,9 @@ std::string RowsText(const functions::SourceRows& rows) {
 void ExpectSameRows(std::string_view bytes, FileSyntax syntax, const std::optional<LanguageFile>& tree,
                     std::optional<bool> plain = std::nullopt) {
   const auto rows = functions::PlainRowsOf(bytes, syntax);
-  if (plain) EXPECT_EQ(rows.has_value(), *plain);
+  if (plain) {
+    EXPECT_EQ(rows.has_value(), *plain);
+  }
   if (!rows) return;
   ASSERT_TRUE(tree) << "the quick way read a file that does not read";
   EXPECT_EQ(RowsText(*rows), RowsText(functions::RowsOf(*tree)));
