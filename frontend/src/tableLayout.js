@@ -20,6 +20,9 @@ const KEY_WIDTH = { min: 96, max: 420 };
 const SECTION_UNITS = 17;
 const FILE_WIDTH = { min: 104, max: 320 };
 
+// A letter textUnits counts twice, or half of one written as two (all of those count twice).
+const WIDE = /[\u1100-\u115f\u2e80-\uffff]/;
+
 export function textUnits(text) {
   let units = 0;
   for (const char of text) {
@@ -37,12 +40,16 @@ const clamp = (value, { min, max }) => Math.min(max, Math.max(min, Math.ceil(val
 export function tableLayout(table, headerTexts, sectionLabels = []) {
   const numberWidth = Math.max(48, String(table.keys.length).length * PX_PER_UNIT + CELL_PADDING);
   let longestKey = textUnits('KEY');
-  // A key counts at most two units a letter, so most keys need no count at all; and once one
+  // A key counts at least one unit and at most two a letter, so most keys need no count at all,
+  // and a key without wide letters counts its length (one search of the engine's own, where a
+  // count letter by letter would cost a table of 100,000 keys tens of milliseconds); once one
   // fills the widest column the others cannot widen it.
   const widest = Math.ceil((KEY_WIDTH.max - CELL_PADDING) / PX_PER_UNIT);
   for (let row = 0; row < table.keys.length && longestKey < widest; row++) {
     const key = table.keys[row];
-    if (2 * key.length > longestKey) longestKey = Math.max(longestKey, key.length <= 200 ? textUnits(key) : 200);
+    if (2 * key.length <= longestKey) continue;
+    const units = key.length > 200 ? 200 : WIDE.test(key) ? textUnits(key) : key.length;
+    if (units > longestKey) longestKey = units;
   }
   for (const label of sectionLabels) {
     longestKey = Math.max(longestKey, (label.length <= 200 ? textUnits(label) : 200) + SECTION_UNITS);

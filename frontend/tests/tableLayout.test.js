@@ -64,6 +64,21 @@ describe('tableLayout', () => {
     expect(huge).toBeLessThanOrEqual(420);
   });
 
+  // The width the key column takes for keys whose widest counts `units`, as one key alone.
+  const keyWidthOf = (units) => tableLayout(table(['k'.repeat(units)], ['x.js']), counts(1)).keyWidth;
+
+  it.each([
+    ['wide letters counted twice', ['title_one', '設定設定設定'], 12],
+    ['leading jamo counted twice', ['title_one', '\u1100\u1101\u1102\u1103\u115f'], 10],
+    ['a wide letter after a longer plain key', ['abcdefghijk', 'abcdefg設定設'], 13],
+    ['letters written as two', ['abcdef', 'ab\u{1F600}\u{1F600}\u{1F600}cd'], 10],
+    ['a plain key longer than wide ones', ['設定', 'plain_key_of_twenty_', '設定設'], 20],
+    ['the widest key last among many', [...Array.from({ length: 300 }, (_, i) => `key_${i}`), 'Schließen_Schließen'], 19],
+    ['the widest key first', ['a_rather_long_key_name', 'b', '設'], 22],
+  ])('gives the key column the width of its widest key by units: %s', (_, keys, units) => {
+    expect(tableLayout(table(keys, ['x.js']), counts(1)).keyWidth).toBe(keyWidthOf(units));
+  });
+
   it('gives the key column room for a section\'s name and count too', () => {
     const keys = ['a.b', 'a.c'];
     const plain = tableLayout(table(keys, ['x.js']), counts(1)).keyWidth;
