@@ -150,4 +150,17 @@ SetResult<> CheckMembers(const std::vector<MemberTarget>& targets, CheckedWrite*
   return {};
 }
 
+SetResult<> CheckMembers(const std::vector<MemberTarget>& targets, CheckedWrite& checked, std::uint64_t request,
+                         std::vector<std::string> labels) {
+  auto prepared = Prepare(targets);
+  if (!prepared) return std::unexpected(std::move(prepared.error()));
+  CheckedWrite::Work work{request, {}, std::move(prepared->contents), {}, std::move(labels)};
+  for (std::size_t i = 0; i < prepared->set.size(); ++i) {
+    work.before.push_back(SeenOf(prepared->set.bytes(i)));
+    work.paths.push_back(targets[i].path);
+  }
+  checked.Keep(std::move(work));
+  return {};
+}
+
 }  // namespace functions

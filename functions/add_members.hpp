@@ -80,5 +80,9 @@ BytesSeen SeenOf(std::string_view bytes);
 // user is asked to confirm a write that could not happen. What it worked out goes to `checked`
 // for the write.
 SetResult<> CheckMembers(const std::vector<MemberTarget>& targets, CheckedWrite* checked = nullptr);
+// The same, the work kept for WriteChecked under `request` (a digest of all the plan of the
+// targets was made from), each file named in a failure by its label.
+SetResult<> CheckMembers(const std::vector<MemberTarget>& targets, CheckedWrite& checked, std::uint64_t request,
+                         std::vector<std::string> labels);
 
 }  // namespace functions

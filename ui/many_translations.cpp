@@ -8,6 +8,7 @@
 #include "functions/configuration.hpp"
 #include "functions/member_write.hpp"
 #include "functions/on_workers.hpp"
+#include "ui/folder_shape.hpp"
 #include "ui/text_form.hpp"
 #include "ui/translations.hpp"
 
@@ -68,13 +69,7 @@ std::uint64_t PasteDigest(std::string_view pasted, std::string_view folder, cons
   text.append(folder).push_back('\0');
   for (const std::string& code : codes) text.append(code).push_back('\1');
   text.push_back('\0');
-  for (const std::string& name : shape.listed) text.append(name).push_back('\1');
-  text.push_back('\0');
-  text.append(shape.source).push_back('\0');
-  if (shape.source_seen) {
-    number(shape.source_seen->size);
-    number(shape.source_seen->checksum);
-  }
+  AppendShape(text, shape.listed, shape.source, shape.source_seen);
   return functions::Checksum(text);
 }
 

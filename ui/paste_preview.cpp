@@ -12,6 +12,7 @@
 #include "functions/limits.hpp"
 #include "functions/member_write.hpp"
 #include "functions/read_all.hpp"
+#include "ui/folder_shape.hpp"
 #include "ui/paste_rows.hpp"
 
 namespace ui {
@@ -56,50 +57,6 @@ std::optional<functions::LanguageFile> Look(PreviewLanguage& language, std::stri
   return std::move(*file);
 }
 
-// The folder's languages as functions::ReadFolderLanguages finds them, without reading the
-// source yet: a column may read it anyway.
-struct FolderListing {
-  functions::FolderLanguages found;
-  std::vector<std::string> listed;
-  std::string source;  // the source's name, "" when none
-};
-
-FolderListing ListFolder(std::string_view folder) {
-  FolderListing listing;
-  if (functions::HoldsNul(folder)) return listing;
-  auto entries = functions::ReadFolderEntries(std::string(folder));
-  if (!entries) return listing;
-  if (auto folders = functions::LanguageFolders(std::string(folder), *entries); !folders.empty()) {
-    listing.found.namespaced = true;
-    for (const functions::LanguageFileName& language : folders) listing.found.files.emplace(language.code, language.name);
-    return listing;
-  }
-  for (const functions::LanguageFileName& language : entries->languages) {
-    listing.found.files.emplace(language.code, language.name);
-    listing.listed.push_back(language.name);
-  }
-  if (const auto source = functions::DefaultSource(entries->languages)) listing.source = entries->languages[*source].name;
-  return listing;
-}
-
-// The source's bytes and reading, when none of the columns read it.
-struct SourceRead {
-  std::optional<std::string> bytes;
-  std::optional<functions::LanguageFile> file;
-};
-
-SourceRead ReadSource(std::string_view folder, const std::string& name) {
-  SourceRead source;
-  if (name.empty()) return source;
-  auto bytes = functions::ReadRegularFile(std::string(folder) + "/" + name, functions::kMaxLanguageFileBytes);
-  if (!bytes) return source;
-  source.bytes = std::move(*bytes);
-  if (auto file = functions::LanguageFile::Read(*source.bytes, functions::SyntaxOfPath(name))) {
-    source.file = std::move(*file);
-  }
-  return source;
-}
-
 std::string OnLine(std::size_t line, std::string_view what) { return "line " + std::to_string(line) + ": " + std::string(what); }
 
 }  // namespace
@@ -128,7 +85,7 @@ Preview BuildPreview(std::string_view pasted, std::string_view folder, const std
 
   // The folder's files by code and its source, which says where keys go and whether a typed
   // key with dots is a path.
-  FolderListing listing = ListFolder(folder);
+  FolderListing listing = ListLanguages(folder);
   functions::FolderLanguages& found = listing.found;
   if (found.namespaced) {
     // Each row would go to another file of each language; rows are added one at a time there.
@@ -153,11 +110,7 @@ Preview BuildPreview(std::string_view pasted, std::string_view folder, const std
   if (!source_column) own_source = ReadSource(folder, listing.source);
   const functions::LanguageFile* source = source_column ? (files[*source_column] ? &*files[*source_column] : nullptr)
                                                         : (own_source.file ? &*own_source.file : nullptr);
-  if (source != nullptr) {
-    for (const functions::Member& member : source->root().members) {
-      if (member.value->kind == functions::ValueKind::kObject) found.nested = true;
-    }
-  }
+  if (source != nullptr) found.nested = Nests(*source);
   if (reads != nullptr) {
     reads->listed = std::move(listing.listed);
     reads->source = listing.source;
@@ -232,13 +185,12 @@ Preview BuildPreview(std::string_view pasted, std::string_view folder, const std
 }
 
 PreviewReads FolderShapeNow(std::string_view folder) {
-  FolderListing listing = ListFolder(folder);
+  FolderListing listing = ListLanguages(folder);
   PreviewReads reads;
   if (listing.found.namespaced) return reads;
-  SourceRead source = ReadSource(folder, listing.source);
+  reads.source_seen = SourceSeenNow(folder, listing.source);
   reads.listed = std::move(listing.listed);
   reads.source = std::move(listing.source);
-  if (source.bytes) reads.source_seen = functions::SeenOf(*source.bytes);
   return reads;
 }
 

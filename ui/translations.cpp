@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "functions/add_members.hpp"
+#include "functions/checksum.hpp"
 #include "functions/configuration.hpp"
 #include "functions/key_paths.hpp"
 #include "functions/key_rules.hpp"
+#include "ui/folder_shape.hpp"
 #include "ui/paste_rows.hpp"
 #include "ui/stale.hpp"
 #include "ui/text_form.hpp"
@@ -20,19 +22,50 @@ std::string Failure(std::string_view target, std::string_view reason) {
   return std::string(kAddError) + std::string(target) + ": " + std::string(reason);
 }
 
-// The files of one row and what each gets, with the language that names each in messages.
+// The files of one row and what each gets, with the language that names each in messages, and
+// what of the folder it was made from.
 struct RowPlan {
   std::vector<functions::MemberTarget> targets;
   std::vector<std::string> languages;
+  bool namespaced = false;
+  std::vector<std::string> listed;
+  std::string source;
+  std::optional<functions::BytesSeen> source_seen;
 };
+
+// The configured languages the row's cells go to, in order.
+std::expected<std::vector<std::string>, std::string> RowLanguages(std::string_view cells) {
+  auto configured = functions::ReadConfig("languages");
+  if (!configured) return std::unexpected(std::string(kConfigError));
+  const std::size_t count = SplitAtTabs(cells).size();
+  std::vector<std::string> languages;
+  for (std::size_t i = 0; i < count && i < configured->size(); ++i) languages.push_back(TextForm((*configured)[i]));
+  return languages;
+}
+
+// Everything a row's plan is made of in a folder of language files, as one number: the request,
+// the languages, and the folder's listing and source.
+std::uint64_t RowDigest(std::string_view cells, std::string_view folder, std::string_view key,
+                        const std::vector<std::string>& languages, const std::vector<std::string>& listed,
+                        std::string_view source, const std::optional<functions::BytesSeen>& source_seen) {
+  std::string text = "row";
+  for (const std::string_view part : {cells, folder, key}) {
+    text.append(std::to_string(part.size())).push_back(':');
+    text.append(part);
+  }
+  for (const std::string& language : languages) text.append(language).push_back('\0');
+  text.push_back('\1');
+  AppendShape(text, listed, source, source_seen);
+  return functions::Checksum(text);
+}
 
 // The row's targets, or the message that refuses it.
 std::expected<RowPlan, std::string> PlanRow(std::string_view cells, std::string_view folder, std::string_view key) {
-  auto languages = functions::ReadConfig("languages");
-  if (!languages) return std::unexpected(std::string(kConfigError));
+  auto languages = RowLanguages(cells);
+  if (!languages) return std::unexpected(std::move(languages.error()));
   const auto split = SplitAtTabs(cells);
   RowPlan plan;
-  for (std::size_t i = 0; i < split.size() && i < languages->size(); ++i) plan.languages.push_back(TextForm((*languages)[i]));
+  plan.languages = std::move(*languages);
   if (plan.languages.empty()) return plan;
   // A refused key or folder is refused for every file alike: the first names it.
   if (functions::HoldsNul(folder)) {
@@ -43,7 +76,16 @@ std::expected<RowPlan, std::string> PlanRow(std::string_view cells, std::string_
   }
   // A folder that cannot be listed has no files to find: each language is named by the file it
   // would have, whose opening then says what is wrong.
-  const auto found = functions::ReadFolderLanguages(std::string(folder)).value_or(functions::FolderLanguages{});
+  FolderListing listing = ListLanguages(folder);
+  if (!listing.found.namespaced) {
+    const SourceRead source = ReadSource(folder, listing.source);
+    listing.found.nested = source.file && Nests(*source.file);
+    if (source.bytes) plan.source_seen = functions::SeenOf(*source.bytes);
+    plan.listed = std::move(listing.listed);
+    plan.source = std::move(listing.source);
+  }
+  const functions::FolderLanguages& found = listing.found;
+  plan.namespaced = found.namespaced;
   if (found.namespaced) {
     for (std::size_t i = 0; i < plan.languages.size(); ++i) {
       const auto subfolder = functions::FileOfLanguage(found.files, plan.languages[i]);
@@ -91,6 +133,24 @@ std::string FillRefusal(std::string_view path, std::string_view key, const types
 
 WriteAnswer AddTranslationHandler(std::string_view cells, std::string_view folder, std::string_view key,
                                   functions::CheckedWrite* checked) {
+  // Where the question kept the whole change, and the folder still holds what its plan was made
+  // from, the plan is not made again.
+  if (checked != nullptr) {
+    if (auto languages = RowLanguages(cells); languages && !languages->empty()) {
+      const FolderListing listing = ListLanguages(folder);
+      if (!listing.found.namespaced && !listing.listed.empty()) {
+        const std::uint64_t digest = RowDigest(cells, folder, key, *languages, listing.listed, listing.source,
+                                               SourceSeenNow(folder, listing.source));
+        if (auto outcome = functions::WriteChecked(*checked, digest)) {
+          if (!outcome->changes) {
+            const functions::SetFailure& failure = outcome->changes.error();
+            return {Failure(outcome->labels[failure.index], failure.error.text), {}};
+          }
+          return {std::string(kTranslationsAdded), std::move(*outcome->changes)};
+        }
+      }
+    }
+  }
   auto plan = PlanRow(cells, folder, key);
   if (!plan) return {std::move(plan.error()), {}};
   auto changes = functions::AddMembers(plan->targets, checked);
@@ -112,9 +172,16 @@ TranslationQuestion AskTranslation(std::string_view cells, std::string_view fold
                                    functions::CheckedWrite* checked) {
   auto plan = PlanRow(cells, folder, key);
   if (!plan) return {std::move(plan.error()), {}};
-  if (auto result = functions::CheckMembers(plan->targets, checked); !result) {
-    return {Failure(plan->languages[result.error().index], result.error().error.text), {}};
-  }
+  // The write finds a folder of language files as the plan found it by its listing and source
+  // alone; a namespaced one it plans again.
+  const auto result =
+      checked != nullptr && !plan->namespaced && !plan->listed.empty()
+          ? functions::CheckMembers(plan->targets, *checked,
+                                    RowDigest(cells, folder, key, plan->languages, plan->listed, plan->source,
+                                              plan->source_seen),
+                                    plan->languages)
+          : functions::CheckMembers(plan->targets, checked);
+  if (!result) return {Failure(plan->languages[result.error().index], result.error().error.text), {}};
   TranslationQuestion question;
   for (functions::MemberTarget& target : plan->targets) question.files.push_back(std::move(target.path));
   return question;
