@@ -303,12 +303,14 @@ types::Result<std::string> WithMembersAdded(std::string_view bytes, LanguageFile
   // The new members by the object literal they go into, in the order first named.
   std::map<int, NewNode> groups;
   ValuesDigest expected = DigestOf(*file);
-  std::vector<std::pair<std::string, std::string>> added;  // path text, shown value
+  // Path text and the leaf's text (null for a section made): shown only should the read-back differ.
+  std::vector<std::pair<std::string, const std::string*>> added;
+  added.reserve(members.size());
   for (const PathValue& member : members) {
     auto placed = PlaceInTree(groups, *file, member.path, [&](NewNode& child, std::string_view path_text, bool leaf) {
       const ValueKind kind = leaf ? ValueKind::kText : ValueKind::kObject;
       expected.Add(path_text, kind, leaf ? std::string_view(member.text) : std::string_view());
-      added.emplace_back(path_text, ShownValue(kind, leaf ? std::string_view(member.text) : std::string_view()));
+      added.emplace_back(path_text, leaf ? &member.text : nullptr);
       if (leaf) child.text = member.text;
     });
     if (!placed) return std::unexpected(placed.error());
@@ -340,7 +342,9 @@ types::Result<std::string> WithMembersAdded(std::string_view bytes, LanguageFile
   // Only a read-back that differs names what: the old bytes are read again for that alone.
   const auto expected_values = [&] {
     auto values = ValuesOf(*LanguageFile::Read(bytes, syntax));
-    for (const auto& [path, shown] : added) values.emplace(path, shown);
+    for (const auto& [path, text] : added) {
+      values.emplace(path, text != nullptr ? ShownValue(ValueKind::kText, *text) : ShownValue(ValueKind::kObject, {}));
+    }
     return values;
   };
   if (auto checked = CheckReadBack(after, syntax, expected, expected_values); !checked) {
