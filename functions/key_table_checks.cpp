@@ -9,14 +9,17 @@ namespace functions {
 TableChecks::TableChecks(const std::vector<types::KeyRow>& rows, const std::vector<bool>& plain,
                          std::string source_code, MeantMarks marks)
     : rows_(rows), source_code_(std::move(source_code)), marks_(std::move(marks)) {
-  sources_.resize(rows.size());
   // Every file waits for the source's side, which takes a while for a large source: it is
-  // worked out in parts on every core.
-  constexpr std::size_t kPart = 4096;
-  OnWorkers((rows.size() + kPart - 1) / kPart, [&](std::size_t part) {
-    const std::size_t end = std::min(rows.size(), (part + 1) * kPart);
-    for (std::size_t row = part * kPart; row < end; ++row) {
-      if (row < plain.size() && plain[row]) sources_[row].emplace(rows[row].text);
+  // worked out in parts on every core, each part's memory first touched by the thread that
+  // fills it.
+  rows_count_ = rows.size();
+  parts_.resize((rows.size() + kPart - 1) / kPart);
+  OnWorkers(parts_.size(), [&](std::size_t part) {
+    const std::size_t first = part * kPart;
+    const std::size_t end = std::min(rows.size(), first + kPart);
+    parts_[part].resize(end - first);
+    for (std::size_t row = first; row < end; ++row) {
+      if (row < plain.size() && plain[row]) parts_[part][row - first].emplace(rows[row].text);
     }
   });
 }
@@ -34,9 +37,10 @@ void TableChecks::OfFile::Rewind(Mark mark) {
 }
 
 void TableChecks::OfFile::HeldText(std::size_t row, std::string_view text) {
-  if (row >= checks_.sources_.size() || !checks_.sources_[row]) return;
+  const SourceText* source = checks_.SourceOf(row);
+  if (source == nullptr) return;
   found_.clear();
-  checker_.Check(*checks_.sources_[row], text, found_);
+  checker_.Check(*source, text, found_);
   for (Finding& finding : found_) {
     if (finding.kind == FindingKind::kIdentical && checks_.marks_.Identical(column_.code, checks_.rows_[row].key)) {
       column_.meant.push_back(row);

@@ -51,7 +51,17 @@ class TableChecks {
 
  private:
   const std::vector<types::KeyRow>& rows_;
-  std::vector<std::optional<SourceText>> sources_;  // one per row, none where it is no text
+  // The source text of `row`, or null where it is no text.
+  const SourceText* SourceOf(std::size_t row) const {
+    if (row >= rows_count_) return nullptr;
+    const auto& source = parts_[row / kPart][row % kPart];
+    return source ? &*source : nullptr;
+  }
+
+  static constexpr std::size_t kPart = 4096;
+  // One per row, none where it is no text, in parts of kPart rows.
+  std::vector<std::vector<std::optional<SourceText>>> parts_;
+  std::size_t rows_count_ = 0;
   std::string source_code_;
   MeantMarks marks_;
 };
