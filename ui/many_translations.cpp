@@ -94,6 +94,7 @@ void KeepContents(const Preview& preview, PreviewReads& reads, std::string_view 
   functions::OnWorkers(columns.size(), [&](std::size_t k) {
     const std::size_t c = columns[k];
     std::vector<functions::PathValue> members;
+    members.reserve(preview.rows.size());
     for (const PreviewRow& row : preview.rows) {
       if (!row.cells[c].empty) members.push_back({row.path, row.cells[c].text});
     }

@@ -120,9 +120,12 @@ Preview BuildPreview(std::string_view pasted, std::string_view folder, const std
 
   std::vector<bool> wanted(columns.size(), false);  // some text goes to the language
   std::unordered_map<std::string, std::size_t> first_line_of;
+  first_line_of.reserve(lines.size());
+  preview.rows.reserve(lines.size() - first_row);
   for (std::size_t i = first_row; i < lines.size(); ++i) {
     const PastedLine& line = lines[i];
     PreviewRow row;
+    row.cells.reserve(columns.size());
     row.line = line.line;
     row.key = line.cells.front();
     functions::KeyPath path;
