@@ -169,9 +169,17 @@ bool App::Confirm(const std::string& title, const std::string& message, std::str
 template <typename Write>
 std::string App::ConfirmedWrite(const std::string& folder, const std::string& title, const std::string& message,
                                 std::optional<std::string> refusal, Write write) {
-  if (refusal) return std::move(*refusal);
+  // Where no write follows, what a check kept would only hold memory: it can be as large as the
+  // files.
+  if (refusal) {
+    checked_.Clear();
+    return std::move(*refusal);
+  }
   std::string answer;
-  if (!Confirm(title, message, answer)) return answer;
+  if (!Confirm(title, message, answer)) {
+    checked_.Clear();
+    return answer;
+  }
   ui::WriteAnswer written = write();
   Remember(folder, written.changes);
   return std::move(written.message);

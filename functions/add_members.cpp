@@ -115,6 +115,11 @@ std::optional<CheckedWrite::Work> CheckedWrite::Take(std::uint64_t targets) {
   return std::exchange(work_, std::nullopt);
 }
 
+void CheckedWrite::Clear() {
+  std::lock_guard lock(mutex_);
+  work_.reset();
+}
+
 BytesSeen SeenOf(std::string_view bytes) { return BytesSeen{bytes.size(), Checksum(bytes)}; }
 
 std::optional<CheckedOutcome> WriteChecked(CheckedWrite& checked, std::uint64_t request) {

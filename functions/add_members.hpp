@@ -47,6 +47,8 @@ class CheckedWrite {
   void Keep(Work work);
   // The work kept for `targets`, once; nothing when none was kept for them.
   std::optional<Work> Take(std::uint64_t targets);
+  // Lets the work go: its contents can be as large as the files.
+  void Clear();
 
  private:
   std::mutex mutex_;
