@@ -31,8 +31,11 @@ constexpr std::array<bool, 256> kStringStops = [] {
 // The first byte from `at` on at which a string's plain run stops (the end when none), and
 // whether a byte beyond ASCII comes before it. Sixteen bytes at a time where the processor
 // can: the texts are most of a file's bytes.
-std::size_t FindStringStop(std::string_view text, std::size_t at, bool& beyond_ascii) {
+// With `json`, a control character stops it too: JSON takes none in a string.
+std::size_t FindStringStop(std::string_view text, std::size_t at, bool json, bool& beyond_ascii) {
 #ifdef __SSE2__
+  const __m128i control = _mm_set1_epi8(0x1F);
+  const __m128i control_stops = _mm_set1_epi8(json ? -1 : 0);
   const __m128i single = _mm_set1_epi8('\'');
   const __m128i twin = _mm_set1_epi8('"');
   const __m128i backslash = _mm_set1_epi8('\\');
@@ -41,7 +44,8 @@ std::size_t FindStringStop(std::string_view text, std::size_t at, bool& beyond_a
   for (; at + 16 <= text.size(); at += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
     const __m128i stops = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, single), _mm_cmpeq_epi8(bytes, twin)),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, single), _mm_cmpeq_epi8(bytes, twin)),
+                     _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(bytes, control), control), control_stops)),
         _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_or_si128(_mm_cmpeq_epi8(bytes, feed), _mm_cmpeq_epi8(bytes, ret))));
     const auto stop_mask = static_cast<std::uint32_t>(_mm_movemask_epi8(stops));
     const auto high_mask = static_cast<std::uint32_t>(_mm_movemask_epi8(bytes));
@@ -55,7 +59,7 @@ std::size_t FindStringStop(std::string_view text, std::size_t at, bool& beyond_a
 #endif
   for (; at < text.size(); ++at) {
     const auto byte = static_cast<unsigned char>(text[at]);
-    if (kStringStops[byte]) return at;
+    if (kStringStops[byte] || (json && byte < 0x20)) return at;
     beyond_ascii |= byte >= 0x80;
   }
   return at;
@@ -88,10 +92,14 @@ bool WellFormed(std::string_view text) {
 
 class PlainReader {
  public:
-  PlainReader(std::string_view text, LeafSink& sink) : text_(text), sink_(sink) {}
+  PlainReader(std::string_view text, bool json, LeafSink& sink) : text_(text), sink_(sink), json_(json) {}
 
   bool File() {
     if (text_.starts_with("\xEF\xBB\xBF")) at_ = 3;
+    if (json_) {
+      if (!SkipTrivia() || Peek() != '{' || !Object(0, true) || !SkipTrivia()) return false;
+      return at_ == text_.size();
+    }
     if (!SkipTrivia() || !Word("export") || !SkipTrivia() || !Word("default") || !SkipTrivia()) return false;
     if (Peek() != '{' || !Object(0, true)) return false;
     if (!SkipTrivia()) return false;
@@ -113,12 +121,15 @@ class PlainReader {
     return !IsIdContinue(next) && next != '\\' && static_cast<unsigned char>(next) < 0x80;
   }
 
-  // White space and comments of ASCII alone; anything else there is left to the reader.
+  // White space and comments of ASCII alone; anything else there is left to the reader. JSON
+  // has no comments.
   bool SkipTrivia() {
     while (at_ < text_.size()) {
       const char c = text_[at_];
       if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
         ++at_;
+      } else if (json_) {
+        return c != '/' && static_cast<unsigned char>(c) < 0x80;
       } else if (c == '/' && Peek1() == '/') {
         // A line separator would end the comment too.
         while (at_ < text_.size() && text_[at_] != '\n' && text_[at_] != '\r') {
@@ -149,7 +160,7 @@ class PlainReader {
     bool escaped = false;
     for (;;) {
       bool beyond_ascii = false;
-      const std::size_t stop = FindStringStop(text_, at_, beyond_ascii);
+      const std::size_t stop = FindStringStop(text_, at_, json_, beyond_ascii);
       if (beyond_ascii && !WellFormed(text_.substr(at_, stop - at_))) return false;
       at_ = stop;
       if (at_ >= text_.size()) return false;
@@ -180,7 +191,7 @@ class PlainReader {
         }
         escaped = true;
       } else {
-        return false;  // a line break ends no string
+        return false;  // a line break ends no string, and JSON's strings hold no control character
       }
     }
   }
@@ -190,6 +201,8 @@ class PlainReader {
   // reader's.
   bool Escape(std::string& out) {
     const char e = at_ + 1 < text_.size() ? text_[at_ + 1] : '\0';
+    // JSON has eight escapes besides \u: the quote, the backslash, the slash and five letters.
+    if (json_ && std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) return false;
     char decoded;
     switch (e) {
       case 'n': decoded = '\n'; break;
@@ -216,9 +229,9 @@ class PlainReader {
   // A member's key: a name of ASCII letters, or a string literal.
   bool Key(std::string_view& key) {
     const char c = Peek();
-    if (c == '\'' || c == '"') {
+    if (c == '"' || (c == '\'' && !json_)) {
       if (!String(key, key_scratch_, true)) return false;
-    } else if (IsIdStart(c)) {
+    } else if (IsIdStart(c) && !json_) {
       const std::size_t begin = at_;
       while (at_ < text_.size() && IsIdContinue(text_[at_])) ++at_;
       const char next = Peek();
@@ -248,7 +261,7 @@ class PlainReader {
         if (next == LeafSink::Next::kStop) return false;
         if (!Object(depth + 1, next == LeafSink::Next::kDescend)) return false;
         if (next == LeafSink::Next::kDescend) sink_.Leave();
-      } else if (c == '\'' || c == '"') {
+      } else if (c == '"' || (c == '\'' && !json_)) {
         std::string_view text;
         if (!String(text, text_scratch_, told)) return false;
         if (told && sink_.Text(key, text) == LeafSink::Next::kStop) return false;
@@ -258,6 +271,8 @@ class PlainReader {
       if (!SkipTrivia()) return false;
       if (Peek() == ',') {
         ++at_;
+        // JSON takes no comma before the brace.
+        if (json_ && (!SkipTrivia() || Peek() == '}')) return false;
         continue;
       }
       if (Peek() != '}') return false;
@@ -272,17 +287,17 @@ class PlainReader {
   std::size_t run_ = 0;  // where the plain run after the last escape began
   std::string key_scratch_;
   std::string text_scratch_;
+  bool json_ = false;  // strict JSON: double quotes, JSON's escapes, no comments, no comma before a brace
 };
 
 }  // namespace
 
 PlainRead ReadPlainLeaves(std::string_view bytes, FileSyntax syntax, LeafSink& sink) {
-  if (syntax == FileSyntax::kJson) return PlainRead::kNotPlain;
   // A file with conflict markers reads as nothing at all, which only the reader says; it needs
   // no search of its own here. Markers stand at the start of a line, and a line starts only
   // between tokens (no string this reading takes holds a line break), where none of <, |, = or >
   // is taken, or in a block comment, which is given up on when it holds =======.
-  PlainReader reader(bytes, sink);
+  PlainReader reader(bytes, syntax == FileSyntax::kJson, sink);
   return reader.File() ? PlainRead::kRead : PlainRead::kNotPlain;
 }
 
