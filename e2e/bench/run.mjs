@@ -29,7 +29,7 @@ import { startXvfb } from '../harness/display.mjs';
 import { openApp } from '../harness/driver.mjs';
 import { appEnv } from '../harness/environment.mjs';
 import { outputOf, REPO, requireBinary } from '../harness/paths.mjs';
-import { processTree, sleep } from '../harness/processes.mjs';
+import { commandName, processTree, sleep } from '../harness/processes.mjs';
 import { timeCheck, timeCheckLinearity } from './lib/check.mjs';
 import { memoryOf, sampleApp } from './lib/sampler.mjs';
 import { collect, MEASURES, prepare, press, typeFolder, waitHome, waitLoaded } from './lib/page.mjs';
@@ -170,7 +170,7 @@ async function showTiny(app, root) {
 async function memoryAtRest(app) {
   await sleep(SETTLE_MS);
   const { pss, byProcess } = memoryOf(processTree(app.pid()));
-  return { pssMB: pss / 1024, byProcess: [...byProcess.values()].map((kb) => kb / 1024) };
+  return { pssMB: pss / 1024, byProcess: [...byProcess].map(([pid, kb]) => `${commandName(pid)} ${(kb / 1024).toFixed(0)}`).join(', ') };
 }
 
 // The old path of the same folder, a few times in the same app after the new loads.
@@ -221,7 +221,7 @@ async function benchSize(size, { binary, display, root, runs }) {
       log(`  ${label} again ${i + 1}/${againCount}: ${describe(figures)}`);
     }
     const loads = 1 + measured.length + again.length;
-    const rest = size.loads ? { ...(await memoryAtRest(app)), loads, idleMB: idle.pssMB } : null;
+    const rest = size.loads ? { ...(await memoryAtRest(app)), loads, idleMB: idle.pssMB, idleByProcess: idle.byProcess } : null;
     if (rest) log(`  ${label}: after ${loads} loads all processes hold ${rest.pssMB.toFixed(0)} MB (PSS)`);
     let old = null;
     if (size.old !== false) {
@@ -542,7 +542,7 @@ function summaryFigures({ results, checks, startAndReload, writes, keyops, linea
     }
     if (t.memoryMB) {
       figures.push({ measure: `memory of all processes after ${r.rest?.loads ?? 'the'} loads of ${label}`, value: r.rest?.pssMB, target: t.memoryMB,
-        floor: r.rest?.idleMB, unit: 'MB' });
+        floor: r.rest?.idleMB, unit: 'MB', note: r.rest && `MB by process: ${r.rest.byProcess} (before the first load: ${r.rest.idleByProcess})` });
     }
   }
   const reload = startAndReload?.reload;
