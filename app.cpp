@@ -63,7 +63,7 @@ types::Result<App::FolderTable> App::ReadKeyTableHandler(const std::string& type
   if (source.empty()) {
     if (auto file = functions::RecentFoldersFile()) choice = {functions::RememberedSource(*file, *folder), true};
   }
-  auto table = functions::ReadKeyTable(*folder, choice);
+  auto table = functions::ReadKeyTable(*folder, choice, &table_cache_);
   if (!table) return std::unexpected(table.error());
   // The file the choice found is kept, not the choice as typed ("de-de"): the next load takes
   // that same file even if another of the code appears.

@@ -13,6 +13,7 @@
 #include "functions/add_members.hpp"
 #include "functions/file_identity.hpp"
 #include "functions/key_operation_folder.hpp"
+#include "functions/key_table_cache.hpp"
 #include "functions/last_write.hpp"
 #include "shell/shell.hpp"
 #include "types/error.hpp"
@@ -145,6 +146,9 @@ class App {
   // What the last successful write changed, for UndoHandler. Calls run on tasks of their own.
   std::mutex journal_mutex_;
   functions::LastWrite last_write_;
+  // What the last load found in each file, so that loading the folder again reads only what
+  // changed.
+  functions::KeyTableCache table_cache_;
   // What the check before the last question worked out, for the write after its YES.
   functions::CheckedWrite checked_;
   // What the last preview of an operation on keys worked out, for the write after its YES.

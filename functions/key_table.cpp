@@ -4,8 +4,10 @@
 #include <iterator>
 #include <optional>
 
+#include "functions/checksum.hpp"
 #include "functions/entry_notes.hpp"
 #include "functions/folder.hpp"
+#include "functions/key_table_cache.hpp"
 #include "functions/key_table_checks.hpp"
 #include "functions/key_table_rows.hpp"
 #include "functions/language_file.hpp"
@@ -64,12 +66,20 @@ std::expected<LanguageFile, Unread> ParseLanguage(const std::string& name, std::
   return std::move(*file);
 }
 
+// What a source's bytes were: every column's result depends on them.
+struct SourceBytes {
+  std::uint64_t size = 0;
+  std::uint64_t checksum = 0;
+};
+
 // The rows a source file gives, or why it cannot be read: a plain file read the quick way, any
-// other whole. The bytes live only while the file is read.
-std::expected<SourceRows, Unread> ReadSourceRows(const std::string& folder, const std::string& name) {
+// other whole. The bytes live only while the file is read; `seen` is told what they were.
+std::expected<SourceRows, Unread> ReadSourceRows(const std::string& folder, const std::string& name,
+                                                 SourceBytes* seen = nullptr) {
   std::string buffer;
   const auto bytes = ReadLanguageBytes(folder, name, buffer);
   if (!bytes) return std::unexpected(bytes.error());
+  if (seen != nullptr) *seen = {bytes->size(), Checksum(*bytes)};
   if (auto rows = PlainRowsOf(*bytes, SyntaxOfPath(name))) return std::move(*rows);
   const auto file = ParseLanguage(name, *bytes);
   if (!file) return std::unexpected(file.error());
@@ -146,6 +156,7 @@ types::Result<std::size_t> SourceOf(const FolderEntries& entries, const SourceCh
 struct Source {
   std::size_t index;
   SourceRows rows;
+  SourceBytes bytes;
 };
 
 types::Result<Source> ReadSource(const std::string& folder, FolderEntries& entries, const SourceChoice& choice,
@@ -155,8 +166,9 @@ types::Result<Source> ReadSource(const std::string& folder, FolderEntries& entri
     const auto source = SourceOf(entries, choice);
     if (!source) return std::unexpected(passed ? Error::Plain(*passed) : source.error());
     const std::string& name = entries.languages[*source].name;
-    auto file = ReadSourceRows(folder, name);
-    if (file) return Source{*source, std::move(*file)};
+    SourceBytes bytes;
+    auto file = ReadSourceRows(folder, name, &bytes);
+    if (file) return Source{*source, std::move(*file), bytes};
     if (!file.error().entry) return std::unexpected(Error::Plain(std::move(file.error().reason)));
     passed = name + ": " + file.error().reason;
     notes.push_back({name, std::move(file.error().reason)});
@@ -262,8 +274,19 @@ types::Result<types::KeyTable> NamespacedTableOf(const std::string& folder, Fold
   return table;
 }
 
+// The marks as one text, to tell whether they are those a kept column was checked with.
+std::string MarksText(const MeantMarks& marks) {
+  std::string text;
+  for (const auto& [code, keys] : marks.identical) {
+    text.append(code).push_back('\0');
+    for (const std::string& key : keys) text.append(key).push_back('\1');
+    text.push_back('\2');
+  }
+  return text;
+}
+
 types::Result<types::KeyTable> KeyTableOf(const std::string& folder, FolderEntries entries,
-                                          const SourceChoice& choice) {
+                                          const SourceChoice& choice, KeyTableCache* cache) {
   std::vector<types::EntryNote> notes = FolderNotes(folder, entries);
   if (auto folders = LanguageFolders(folder, entries); !folders.empty()) {
     entries.languages = std::move(folders);
@@ -276,11 +299,17 @@ types::Result<types::KeyTable> KeyTableOf(const std::string& folder, FolderEntri
   types::KeyTable table;
   table.source = entries.languages[source].name;
   const RowFinder finder(rows);
-  const TableChecks checks(rows.rows, rows.plain, entries.languages[source].code, MarksOf(folder, notes));
+  MeantMarks marks = MarksOf(folder, notes);
+  const KeyTableCache::Context context{folder, table.source, read->bytes.size, read->bytes.checksum,
+                                       cache != nullptr ? MarksText(marks) : std::string()};
+  const TableChecks checks(rows.rows, rows.plain, entries.languages[source].code, std::move(marks));
 
   table.files.resize(entries.languages.size());
   // Set for a language file that holds no file to read: it leaves the columns for the notes.
   std::vector<std::optional<std::string>> unread(table.files.size());
+  // Each column's file as it was before it was read, when it had settled: the key it is kept by.
+  std::vector<std::optional<FileStamp>> stamps(table.files.size());
+  const long long now_ns = cache != nullptr ? cache->Now() : 0;
   // Each thread reads its files into one buffer, whose pages are touched once.
   OnWorkersWith<std::string>(table.files.size(), [&](std::size_t i, std::string& buffer) {
     FileColumn& column = table.files[i];
@@ -288,6 +317,17 @@ types::Result<types::KeyTable> KeyTableOf(const std::string& folder, FolderEntri
     column.code = std::move(entries.languages[i].code);
     column.link = LinkOf(folder, column.name);
     if (i == source) return;  // it has every row it gives
+    if (cache != nullptr) {
+      // Taken before the file is read: a change while it is read gives the next load another stamp.
+      stamps[i] = SettledStampOf(folder + "/" + column.name, now_ns);
+      if (stamps[i]) {
+        if (auto kept = cache->Find(context, column.name, *stamps[i])) {
+          kept->link = std::move(column.link);
+          column = std::move(*kept);
+          return;
+        }
+      }
+    }
     auto bytes = ReadLanguageBytes(folder, column.name, buffer);
     std::expected<std::vector<std::size_t>, Unread> missing = std::unexpected(Unread{});
     if (bytes) {
@@ -308,6 +348,13 @@ types::Result<types::KeyTable> KeyTableOf(const std::string& folder, FolderEntri
       column.reason = std::move(missing.error().reason);
     }
   });
+  if (cache != nullptr) {
+    std::map<std::string, std::pair<FileStamp, FileColumn>> columns;
+    for (std::size_t i = 0; i < table.files.size(); ++i) {
+      if (stamps[i] && !unread[i]) columns.emplace(table.files[i].name, std::pair{*stamps[i], table.files[i]});
+    }
+    cache->Replace(context, std::move(columns));
+  }
   std::size_t kept = 0;
   for (std::size_t i = 0; i < table.files.size(); ++i) {
     if (unread[i]) {
@@ -328,10 +375,11 @@ types::Result<types::KeyTable> KeyTableOf(const std::string& folder, FolderEntri
 
 }  // namespace
 
-types::Result<types::KeyTable> ReadKeyTable(const std::string& folder, const SourceChoice& source) {
+types::Result<types::KeyTable> ReadKeyTable(const std::string& folder, const SourceChoice& source,
+                                            KeyTableCache* cache) {
   auto entries = ReadFolderEntries(folder);
   if (!entries) return std::unexpected(LogFailedLoad(std::move(entries.error())));
-  auto table = KeyTableOf(folder, std::move(*entries), source);
+  auto table = KeyTableOf(folder, std::move(*entries), source, cache);
   if (!table) return std::unexpected(LogFailedLoad(std::move(table.error())));
   return table;
 }

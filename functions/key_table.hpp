@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "functions/key_table_cache.hpp"
 #include "types/error.hpp"
 #include "types/key_table.hpp"
 
@@ -28,6 +29,10 @@ struct SourceChoice {
 // language file", the source's own reason when it cannot be read, or "<source>: <why>" when
 // no source but one that holds no file is left; every failure also gets the dated line on
 // standard error that goes with a failed load.
-types::Result<types::KeyTable> ReadKeyTable(const std::string& folder, const SourceChoice& source = {});
+// With a `cache`, a language file whose stamp is the one it had when the cache's last load of
+// the same folder, source and marks read it is not read again: its column is the kept one. The
+// cache then holds this load's columns.
+types::Result<types::KeyTable> ReadKeyTable(const std::string& folder, const SourceChoice& source = {},
+                                            KeyTableCache* cache = nullptr);
 
 }  // namespace functions

@@ -1,0 +1,69 @@
+#pragma once
+// What the last load of a folder found in each language file, so that loading the same folder
+// again (after a write, or when a watch saw a change) reads only the files that changed.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "types/key_table.hpp"
+
+namespace functions {
+
+// A file as the system sees it: which file, its size, when its bytes and when anything of it
+// last changed. The change time is set by the system alone, to its clock, on every change.
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  long long modified_ns = 0;
+  long long changed_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file `path` names (links followed), taken at `now_ns`; nothing when there is
+// none, or when the file changed so shortly before `now_ns` that a second change within the
+// same tick of the file system's clock could leave the same stamp: such a file is always read.
+std::optional<FileStamp> SettledStampOf(const std::string& path, long long now_ns);
+
+// The system's clock in nanoseconds, as file times are kept.
+long long WallClockNs();
+
+class KeyTableCache {
+ public:
+  // `clock` tells the time a load starts at, against which files count as settled.
+  explicit KeyTableCache(long long (*clock)() = WallClockNs) : clock_(clock) {}
+
+  long long Now() const { return clock_(); }
+
+  // Everything a column's result depends on besides its own file: the folder, the source's name
+  // and bytes (size and checksum) and the team's marks. Columns kept under another context are
+  // never given out.
+  struct Context {
+    std::string folder;
+    std::string source;
+    std::uint64_t source_size = 0;
+    std::uint64_t source_checksum = 0;
+    std::string marks;
+    bool operator==(const Context&) const = default;
+  };
+
+  // The column `name` as kept for `context` when its file still has `stamp`.
+  std::optional<types::FileColumn> Find(const Context& context, const std::string& name, const FileStamp& stamp) const;
+
+  // Keeps these columns, each with the stamp its file had before it was read, in place of all
+  // kept before: only the last folder loaded is kept.
+  void Replace(Context context, std::map<std::string, std::pair<FileStamp, types::FileColumn>> columns);
+
+ private:
+  long long (*clock_)();
+  mutable std::mutex mutex_;
+  Context context_;
+  std::map<std::string, std::pair<FileStamp, types::FileColumn>> columns_;
+};
+
+}  // namespace functions
