@@ -34,7 +34,8 @@ package: build
 	@cd $(BUILD) && cpack -G DEB
 
 # Loads the real project and generated folders in the real window beside the old path of the same
-# run, reads the memory after 20 loads and times `keldrane check`; prints the figures beside the targets.
+# run, reads the memory after 20 loads, times `keldrane check` and the host's writes; ends with every
+# figure beside its target and the floor of the same work on this machine.
 bench: build
 	@cd e2e && KELDRANE_BINARY="$(CURDIR)/$(BUILD)/keldrane" node bench/run.mjs $(BENCH_ARGS)
 
