@@ -19,4 +19,15 @@ struct FileIdentity {
 // The identity of the file `path` names (links followed); nothing when there is none.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
+// The same with when anything of the file last changed, a time the system alone sets, to its
+// clock, on every change of its bytes or of anything else of it: no one can set it back.
+struct FileStamp {
+  FileIdentity identity;
+  long long changed_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the regular file `path` names (links followed); nothing when there is none.
+std::optional<FileStamp> StampOf(const std::string& path);
+
 }  // namespace functions

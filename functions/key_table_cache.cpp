@@ -1,6 +1,6 @@
 #include "functions/key_table_cache.hpp"
 
-#include <sys/stat.h>
+#include <ctime>
 
 namespace functions {
 namespace {
@@ -10,21 +10,19 @@ namespace {
 // recently than this is read whatever its stamp.
 constexpr long long kSettledNs = 2'000'000'000;
 
-long long NsOf(const timespec& time) { return static_cast<long long>(time.tv_sec) * 1'000'000'000 + time.tv_nsec; }
-
 }  // namespace
 
 long long WallClockNs() {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  return NsOf(now);
+  return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 std::optional<FileStamp> SettledStampOf(const std::string& path, long long now_ns) {
-  struct stat status{};
-  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-  const FileStamp stamp{status.st_dev, status.st_ino, status.st_size, NsOf(status.st_mtim), NsOf(status.st_ctim)};
-  if (stamp.modified_ns > now_ns - kSettledNs || stamp.changed_ns > now_ns - kSettledNs) return std::nullopt;
+  auto stamp = StampOf(path);
+  if (!stamp || stamp->identity.modified_ns > now_ns - kSettledNs || stamp->changed_ns > now_ns - kSettledNs) {
+    return std::nullopt;
+  }
   return stamp;
 }
 

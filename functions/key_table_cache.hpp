@@ -1,29 +1,16 @@
 #pragma once
 // What the last load of a folder found in each language file, so that loading the same folder
 // again (after a write, or when a watch saw a change) reads only the files that changed.
-#include <sys/types.h>
-
 #include <cstdint>
-#include <ctime>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 
+#include "functions/file_identity.hpp"
 #include "types/key_table.hpp"
 
 namespace functions {
-
-// A file as the system sees it: which file, its size, when its bytes and when anything of it
-// last changed. The change time is set by the system alone, to its clock, on every change.
-struct FileStamp {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  long long modified_ns = 0;
-  long long changed_ns = 0;
-  bool operator==(const FileStamp&) const = default;
-};
 
 // The stamp of the file `path` names (links followed), taken at `now_ns`; nothing when there is
 // none, or when the file changed so shortly before `now_ns` that a second change within the

@@ -95,7 +95,7 @@ TEST(KeyTableCacheTest, SettledStampOfTellsFilesThatMayStillChangeUnseen) {
   EXPECT_FALSE(functions::SettledStampOf(path, functions::WallClockNs()));  // just written
   const auto later = functions::SettledStampOf(path, functions::WallClockNs() + 3 * kSecond);
   ASSERT_TRUE(later);
-  EXPECT_EQ(later->size, 1);
+  EXPECT_EQ(later->identity.size, 1);
   EXPECT_FALSE(functions::SettledStampOf(dir.path(), functions::WallClockNs() + 3 * kSecond));  // a folder
   EXPECT_FALSE(functions::SettledStampOf(dir / "none.js", functions::WallClockNs() + 3 * kSecond));
 }
@@ -103,7 +103,7 @@ TEST(KeyTableCacheTest, SettledStampOfTellsFilesThatMayStillChangeUnseen) {
 TEST(KeyTableCacheTest, GivesAColumnOnlyForItsContextNameAndStamp) {
   functions::KeyTableCache cache;
   const functions::KeyTableCache::Context context{"/l", "en_US.js", 10, 99, ""};
-  const functions::FileStamp stamp{1, 2, 3, 4, 5};
+  const functions::FileStamp stamp{{1, 2, 3, 4}, 5};
   types::FileColumn column;
   column.name = "de_DE.js";
   column.missing = {1, 2};
@@ -111,7 +111,7 @@ TEST(KeyTableCacheTest, GivesAColumnOnlyForItsContextNameAndStamp) {
   ASSERT_TRUE(cache.Find(context, "de_DE.js", stamp));
   EXPECT_EQ(cache.Find(context, "de_DE.js", stamp)->missing, (std::vector<std::size_t>{1, 2}));
   EXPECT_FALSE(cache.Find(context, "fr_FR.js", stamp));
-  EXPECT_FALSE(cache.Find(context, "de_DE.js", functions::FileStamp{1, 2, 3, 4, 6}));  // changed since
+  EXPECT_FALSE(cache.Find(context, "de_DE.js", functions::FileStamp{{1, 2, 3, 4}, 6}));  // changed since
   for (auto other : {functions::KeyTableCache::Context{"/m", "en_US.js", 10, 99, ""},
                      functions::KeyTableCache::Context{"/l", "en_GB.js", 10, 99, ""},
                      functions::KeyTableCache::Context{"/l", "en_US.js", 10, 98, ""},
