@@ -7,14 +7,8 @@
 // Comparing costs one pass over what the answer holds, without making anything: far less than
 // building what the page makes of a table, and less than the answer's own decoding.
 
-const sameTexts = (a, b) => {
-  if (a === b) return true;
-  if (a.length !== b.length) return false;
-  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
-  return true;
-};
-
-const sameBytes = (a, b) => {
+// Arrays or typed arrays of the same items, in order.
+const sameItems = (a, b) => {
   if (a === b) return true;
   if (a.length !== b.length) return false;
   for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
@@ -43,9 +37,9 @@ const sameFile = (a, b) =>
   a.reason === b.reason &&
   a.missingCount === b.missingCount &&
   a.problemCount === b.problemCount &&
-  sameBytes(a.lacks, b.lacks) &&
-  sameBytes(a.flagged, b.flagged) &&
-  sameBytes(a.meant, b.meant) &&
+  sameItems(a.lacks, b.lacks) &&
+  sameItems(a.flagged, b.flagged) &&
+  sameItems(a.meant, b.meant) &&
   sameProblems(a.problems, b.problems);
 
 const sameNotes = (a, b) =>
@@ -56,8 +50,8 @@ const sameNotes = (a, b) =>
 // by place: files of other rows keep nothing, their arrays being indexed by row.
 export function keptFrom(shown, next) {
   if (shown === null || shown === next || shown.folder !== next.folder) return next;
-  const keys = sameTexts(shown.keys, next.keys) ? shown.keys : next.keys;
-  const texts = sameTexts(shown.texts, next.texts) ? shown.texts : next.texts;
+  const keys = sameItems(shown.keys, next.keys) ? shown.keys : next.keys;
+  const texts = sameItems(shown.texts, next.texts) ? shown.texts : next.texts;
   let files = next.files;
   if (keys === shown.keys) {
     files = next.files.map((file, column) => {
@@ -66,8 +60,8 @@ export function keptFrom(shown, next) {
     });
     if (files.length === shown.files.length && files.every((file, column) => file === shown.files[column])) files = shown.files;
   }
-  const languages = sameTexts(shown.languages, next.languages) ? shown.languages : next.languages;
-  const others = sameTexts(shown.others, next.others) ? shown.others : next.others;
+  const languages = sameItems(shown.languages, next.languages) ? shown.languages : next.languages;
+  const others = sameItems(shown.others, next.others) ? shown.others : next.others;
   const notes = sameNotes(shown.notes, next.notes) ? shown.notes : next.notes;
   const kept = { ...next, keys, texts, files, languages, others, notes };
   const unchanged = Object.keys(kept).length === Object.keys(shown).length && Object.entries(kept).every(([name, value]) => shown[name] === value);
