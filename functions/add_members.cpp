@@ -120,8 +120,6 @@ void CheckedWrite::Clear() {
   work_.reset();
 }
 
-BytesSeen SeenOf(std::string_view bytes) { return BytesSeen{bytes.size(), Checksum(bytes)}; }
-
 std::optional<CheckedOutcome> WriteChecked(CheckedWrite& checked, std::uint64_t request) {
   auto work = checked.Take(request);
   if (!work || work->paths.size() != work->contents.size() || work->before.size() != work->contents.size()) {

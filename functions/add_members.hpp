@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "functions/checksum.hpp"
 #include "functions/file_set.hpp"
 #include "functions/language_file.hpp"
 
@@ -27,12 +28,6 @@ struct MemberTarget {
 // (by size and checksum) under its lock, so
 // that a file is read and worked out once however long the question stays open. One at a time;
 // safe to share between threads.
-// A file's bytes as a check saw them.
-struct BytesSeen {
-  std::size_t size = 0;
-  std::uint64_t checksum = 0;
-  bool operator==(const BytesSeen&) const = default;
-};
 
 class CheckedWrite {
  public:
@@ -74,9 +69,6 @@ struct CheckedOutcome {
   std::vector<std::string> labels;
 };
 std::optional<CheckedOutcome> WriteChecked(CheckedWrite& checked, std::uint64_t request);
-
-// The size and checksum of `bytes`.
-BytesSeen SeenOf(std::string_view bytes);
 
 // The same checks, under the same locks, but writing nothing: the answer to give before the
 // user is asked to confirm a write that could not happen. What it worked out goes to `checked`

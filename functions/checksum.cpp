@@ -23,4 +23,6 @@ std::uint64_t Checksum(std::string_view bytes) {
   return hash ^ (hash >> 32);
 }
 
+BytesSeen SeenOf(std::string_view bytes) { return BytesSeen{bytes.size(), Checksum(bytes)}; }
+
 }  // namespace functions

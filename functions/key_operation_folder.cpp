@@ -171,7 +171,7 @@ struct Seen {
   std::size_t size = 0;
   std::string checksum;
 };
-Seen SeenOf(std::string_view bytes) { return Seen{bytes.size(), BytesDigest(bytes)}; }
+Seen PreviewSeenOf(std::string_view bytes) { return Seen{bytes.size(), BytesDigest(bytes)}; }
 
 // Whether the files hold the bytes the preview read, and the preview was of this operation here.
 types::Result<Previewed> CheckPreviewed(const std::string& folder, const KeyOperation& operation,
@@ -290,7 +290,7 @@ types::Result<std::vector<std::string>> PreviewedFiles(const std::string& folder
   for (const std::string& path : files->paths) {
     auto read = ReadRegularFile(path, kMaxLanguageFileBytes);
     if (!read) return std::unexpected(std::move(read.error()));
-    now.push_back(SeenOf(*read));
+    now.push_back(PreviewSeenOf(*read));
   }
   auto checked = CheckPreviewed(folder, operation, previewed, files->names, now);
   if (!checked) return std::unexpected(std::move(checked.error()));
@@ -308,7 +308,7 @@ types::Result<FileChanges> WriteKeyOperation(const std::string& folder, const Ke
   const auto bytes = [&](std::size_t i) { return std::string_view(set.bytes(i)); };
   std::vector<Seen> now;
   now.reserve(set.size());
-  for (std::size_t i = 0; i < set.size(); ++i) now.push_back(SeenOf(set.bytes(i)));
+  for (std::size_t i = 0; i < set.size(); ++i) now.push_back(PreviewSeenOf(set.bytes(i)));
   if (auto checked = CheckPreviewed(folder, operation, previewed, files.names, now); !checked) {
     return std::unexpected(std::move(checked.error()));
   }

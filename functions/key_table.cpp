@@ -66,20 +66,14 @@ std::expected<LanguageFile, Unread> ParseLanguage(const std::string& name, std::
   return std::move(*file);
 }
 
-// What a source's bytes were: every column's result depends on them.
-struct SourceBytes {
-  std::uint64_t size = 0;
-  std::uint64_t checksum = 0;
-};
-
 // The rows a source file gives, or why it cannot be read: a plain file read the quick way, any
 // other whole. The bytes live only while the file is read; `seen` is told what they were.
 std::expected<SourceRows, Unread> ReadSourceRows(const std::string& folder, const std::string& name,
-                                                 SourceBytes* seen = nullptr) {
+                                                 BytesSeen* seen = nullptr) {
   std::string buffer;
   const auto bytes = ReadLanguageBytes(folder, name, buffer);
   if (!bytes) return std::unexpected(bytes.error());
-  if (seen != nullptr) *seen = {bytes->size(), Checksum(*bytes)};
+  if (seen != nullptr) *seen = SeenOf(*bytes);
   if (auto rows = PlainRowsOf(*bytes, SyntaxOfPath(name))) return std::move(*rows);
   const auto file = ParseLanguage(name, *bytes);
   if (!file) return std::unexpected(file.error());
@@ -156,7 +150,7 @@ types::Result<std::size_t> SourceOf(const FolderEntries& entries, const SourceCh
 struct Source {
   std::size_t index;
   SourceRows rows;
-  SourceBytes bytes;
+  BytesSeen bytes;  // every column's result depends on them
 };
 
 types::Result<Source> ReadSource(const std::string& folder, FolderEntries& entries, const SourceChoice& choice,
@@ -166,7 +160,7 @@ types::Result<Source> ReadSource(const std::string& folder, FolderEntries& entri
     const auto source = SourceOf(entries, choice);
     if (!source) return std::unexpected(passed ? Error::Plain(*passed) : source.error());
     const std::string& name = entries.languages[*source].name;
-    SourceBytes bytes;
+    BytesSeen bytes;
     auto file = ReadSourceRows(folder, name, &bytes);
     if (file) return Source{*source, std::move(*file), bytes};
     if (!file.error().entry) return std::unexpected(Error::Plain(std::move(file.error().reason)));
@@ -300,7 +294,7 @@ types::Result<types::KeyTable> KeyTableOf(const std::string& folder, FolderEntri
   table.source = entries.languages[source].name;
   const RowFinder finder(rows);
   MeantMarks marks = MarksOf(folder, notes);
-  const KeyTableCache::Context context{folder, table.source, read->bytes.size, read->bytes.checksum,
+  const KeyTableCache::Context context{folder, table.source, read->bytes,
                                        cache != nullptr ? MarksText(marks) : std::string()};
   const TableChecks checks(rows.rows, rows.plain, entries.languages[source].code, std::move(marks));
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "functions/checksum.hpp"
 #include "functions/file_identity.hpp"
 #include "types/key_table.hpp"
 
@@ -33,8 +34,7 @@ class KeyTableCache {
   struct Context {
     std::string folder;
     std::string source;
-    std::uint64_t source_size = 0;
-    std::uint64_t source_checksum = 0;
+    BytesSeen source_bytes;
     std::string marks;
     bool operator==(const Context&) const = default;
   };

@@ -102,7 +102,7 @@ TEST(KeyTableCacheTest, SettledStampOfTellsFilesThatMayStillChangeUnseen) {
 
 TEST(KeyTableCacheTest, GivesAColumnOnlyForItsContextNameAndStamp) {
   functions::KeyTableCache cache;
-  const functions::KeyTableCache::Context context{"/l", "en_US.js", 10, 99, ""};
+  const functions::KeyTableCache::Context context{"/l", "en_US.js", {10, 99}, ""};
   const functions::FileStamp stamp{{1, 2, 3, 4}, 5};
   types::FileColumn column;
   column.name = "de_DE.js";
@@ -112,10 +112,10 @@ TEST(KeyTableCacheTest, GivesAColumnOnlyForItsContextNameAndStamp) {
   EXPECT_EQ(cache.Find(context, "de_DE.js", stamp)->missing, (std::vector<std::size_t>{1, 2}));
   EXPECT_FALSE(cache.Find(context, "fr_FR.js", stamp));
   EXPECT_FALSE(cache.Find(context, "de_DE.js", functions::FileStamp{{1, 2, 3, 4}, 6}));  // changed since
-  for (auto other : {functions::KeyTableCache::Context{"/m", "en_US.js", 10, 99, ""},
-                     functions::KeyTableCache::Context{"/l", "en_GB.js", 10, 99, ""},
-                     functions::KeyTableCache::Context{"/l", "en_US.js", 10, 98, ""},
-                     functions::KeyTableCache::Context{"/l", "en_US.js", 10, 99, "fr_FR"}}) {
+  for (auto other : {functions::KeyTableCache::Context{"/m", "en_US.js", {10, 99}, ""},
+                     functions::KeyTableCache::Context{"/l", "en_GB.js", {10, 99}, ""},
+                     functions::KeyTableCache::Context{"/l", "en_US.js", {10, 98}, ""},
+                     functions::KeyTableCache::Context{"/l", "en_US.js", {10, 99}, "fr_FR"}}) {
     EXPECT_FALSE(cache.Find(other, "de_DE.js", stamp));
   }
 }
