@@ -20,8 +20,9 @@ namespace functions {
 class StagedContent::Way {
  public:
   virtual ~Way() = default;
-  virtual types::Result<> Commit() = 0;
+  virtual types::Result<> Commit(NewFile::FolderSync sync) = 0;
   virtual bool Rewrites() const { return false; }
+  virtual types::Result<std::string> NameTemporarily() { return std::string(); }
 };
 
 namespace {
@@ -58,7 +59,11 @@ types::Result<std::string> RealDir(const std::string& shown_path, const std::str
 class ByRename final : public StagedContent::Way {
  public:
   explicit ByRename(NewFile file) : file_(std::move(file)) {}
-  types::Result<> Commit() override { return file_.Publish(/*replace=*/true); }
+  types::Result<> Commit(NewFile::FolderSync sync) override { return file_.Publish(/*replace=*/true, sync); }
+  types::Result<std::string> NameTemporarily() override {
+    if (auto named = file_.NameTemporarily(); !named) return std::unexpected(named.error());
+    return file_.temporary_path();
+  }
 
  private:
   NewFile file_;
@@ -67,7 +72,7 @@ class ByRename final : public StagedContent::Way {
 class InPlace final : public StagedContent::Way {
  public:
   explicit InPlace(InPlaceRewrite rewrite) : rewrite_(std::move(rewrite)) {}
-  types::Result<> Commit() override { return rewrite_.Commit(); }
+  types::Result<> Commit(NewFile::FolderSync) override { return rewrite_.Commit(); }
   bool Rewrites() const override { return true; }
 
  private:
@@ -124,14 +129,19 @@ StagedContent::StagedContent(StagedContent&&) noexcept = default;
 StagedContent& StagedContent::operator=(StagedContent&&) noexcept = default;
 StagedContent::~StagedContent() = default;
 
-types::Result<> StagedContent::Commit() {
+types::Result<> StagedContent::Commit(NewFile::FolderSync sync) {
   if (!way_) return std::unexpected(Error::Plain("commit: nothing staged"));
-  auto done = way_->Commit();
+  auto done = way_->Commit(sync);
   way_.reset();
   return done;
 }
 
 bool StagedContent::in_place() const { return way_ && way_->Rewrites(); }
+
+types::Result<std::string> StagedContent::NameTemporarily() {
+  if (!way_) return std::unexpected(Error::Plain("name: nothing staged"));
+  return way_->NameTemporarily();
+}
 
 types::Result<std::string> ResolveTarget(const std::string& path) {
   std::string current = path;

@@ -7,6 +7,7 @@
 
 #include "functions/file_lock.hpp"
 #include "functions/in_place_write.hpp"
+#include "functions/new_file.hpp"
 #include "types/error.hpp"
 
 namespace functions {
@@ -26,12 +27,18 @@ class StagedContent {
   ~StagedContent();
 
   // Puts the new content in place; on failure the file keeps its old bytes. Once only, while
-  // the file is still locked.
-  types::Result<> Commit();
+  // the file is still locked. `sync` kByCaller leaves the folder's sync after a rename to a
+  // caller that puts many files in place.
+  types::Result<> Commit(NewFile::FolderSync sync = NewFile::FolderSync::kNow);
 
   // Whether the content goes in by a rewrite in place, which a crash can cut short; one by a
   // rename cannot be.
   bool in_place() const;
+
+  // Gives new content that a rename puts in place a temporary name beside the file, so that a
+  // record of the write can find it after a crash (the folder's entry is not synced here);
+  // nothing for a rewrite in place. Answers where it lies, or "" for a rewrite in place.
+  types::Result<std::string> NameTemporarily();
 
  private:
   std::unique_ptr<Way> way_;

@@ -6,8 +6,11 @@
 #include <cerrno>
 #include <numeric>
 #include <optional>
+#include <set>
 
 #include "functions/atomic_write.hpp"
+#include "functions/checksum.hpp"
+#include "functions/new_file.hpp"
 #include "functions/key_rules.hpp"
 #include "functions/limits.hpp"
 #include "functions/on_workers.hpp"
@@ -42,18 +45,38 @@ class FirstFailure {
 
 Error ChangedSince(const std::string& path) { return Error::Plain(path + " has changed since"); }
 
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes the entries of every folder of `paths` (the empty ones left out) durable, each folder once however many of its
+// files changed.
+void SyncFoldersOf(const std::vector<std::string>& paths) {
+  std::set<std::string> folders;
+  for (const std::string& path : paths) {
+    if (!path.empty()) folders.insert(FolderOf(path));
+  }
+  for (const std::string& folder : folders) SyncFolder(folder);
+}
+
 }  // namespace
 
 SetResult<WriteJournal> LockedSet::BeginJournal(const std::vector<std::size_t>& changing,
                                                 const std::vector<std::string>& contents,
-                                                const std::vector<std::optional<StagedContent>>& staged) const {
+                                                const std::vector<std::string>& staged_names,
+                                                const std::vector<std::optional<StagedContent>>& staged,
+                                                const std::vector<SeenChange>& seen) const {
   auto root = JournalRoot();
   if (!root) return std::unexpected(SetFailure{changing.front(), std::move(root.error())});
   std::vector<JournalFile> files;
   files.reserve(changing.size());
-  for (const std::size_t i : changing) {
+  for (std::size_t k = 0; k < changing.size(); ++k) {
+    const std::size_t i = changing[k];
     const Entry& entry = entries_[i];
-    files.push_back(JournalFile{entry.file.resolved(), entry.path, entry.bytes, contents[i], staged[i]->in_place()});
+    files.push_back(JournalFile{entry.file.resolved(), entry.path, entry.bytes, contents[i], staged[i]->in_place(),
+                                staged_names[i], seen[k].before, seen[k].after});
   }
   auto journal = WriteJournal::Begin(*root, files);
   if (!journal) return std::unexpected(SetFailure{changing[journal.error().index], std::move(journal.error().error)});
@@ -137,15 +160,19 @@ SetResult<FileChanges> LockedSet::Replace(std::vector<std::string> contents) && 
     if (contents[i] != entries_[i].bytes) changing.push_back(i);
   }
   if (changing.empty()) return FileChanges{};
-  // Each new content is written and synced on its own: a few at once keep the disk busy while
-  // one waits for its sync. A staged content dropped unused leaves no trace.
+  // Each new content is written and synced beside its file under a name of ours, which the
+  // journal records in place of a second copy of the bytes. A few at once keep the disk busy
+  // while one waits for its sync; their checksums for the journal are worked out there too. A
+  // staged content dropped unused leaves no trace.
   std::vector<std::optional<Error>> failed(changing.size());
+  std::vector<SeenChange> seen(changing.size());
   OnWorkers(changing.size(), [&](std::size_t k) {
     const std::size_t i = changing[k];
     // The journal keeps the old bytes of a file rewritten in place.
     auto content = StageContent(entries_[i].file, contents[i], InPlaceRewrite::OldBytes::kKeptByCaller);
     if (content) {
       staged[i].emplace(std::move(*content));
+      seen[k] = SeenChange{SeenOf(entries_[i].bytes), SeenOf(contents[i])};
     } else {
       failed[k] = std::move(content.error());
     }
@@ -153,9 +180,18 @@ SetResult<FileChanges> LockedSet::Replace(std::vector<std::string> contents) && 
   for (std::size_t k = 0; k < changing.size(); ++k) {
     if (failed[k]) return std::unexpected(SetFailure{changing[k], std::move(*failed[k])});
   }
+  // Named only now that all are staged, so that a death while writing them leaves no names
+  // behind; the names are on disk before the journal that records them is.
+  std::vector<std::string> staged_names(entries_.size());
+  for (const std::size_t i : changing) {
+    auto name = staged[i]->NameTemporarily();
+    if (!name) return std::unexpected(SetFailure{i, std::move(name.error())});
+    staged_names[i] = std::move(*name);
+  }
+  SyncFoldersOf(staged_names);
 
   // From here a death of the process leaves the files for the journal to put right.
-  auto journal = BeginJournal(changing, contents, staged);
+  auto journal = BeginJournal(changing, contents, staged_names, staged, seen);
   if (!journal) return std::unexpected(std::move(journal.error()));
 
   FileChanges done;
@@ -163,7 +199,8 @@ SetResult<FileChanges> LockedSet::Replace(std::vector<std::string> contents) && 
   std::size_t reached = 0;  // how many of `changing` were tried
   for (const std::size_t i : changing) {
     ++reached;
-    if (auto committed = staged[i]->Commit(); !committed) {
+    // The folders are synced once, after every rename.
+    if (auto committed = staged[i]->Commit(NewFile::FolderSync::kByCaller); !committed) {
       failure = SetFailure{i, std::move(committed.error())};
       break;
     }
@@ -171,6 +208,9 @@ SetResult<FileChanges> LockedSet::Replace(std::vector<std::string> contents) && 
   }
   if (!failure) {
     staged.clear();
+    std::vector<std::string> changed;
+    for (const std::size_t i : changing) changed.push_back(entries_[i].file.resolved());
+    SyncFoldersOf(changed);
     journal->Finish();
     // What changed keeps the bytes read and written, without a copy of either.
     for (std::size_t k = 0; k < changing.size(); ++k) {

@@ -64,11 +64,20 @@ class LockedSet {
     LockedFile file;
     std::string bytes;
   };
+  // The old and new bytes of a changing file as seen, for its journal entry.
+  struct SeenChange {
+    BytesSeen before;
+    BytesSeen after;
+  };
   explicit LockedSet(std::vector<Entry> entries) : entries_(std::move(entries)) {}
-  // The journal of a write of the files `changing`, written and committed.
+  // The journal of a write of the files `changing`, written and committed: `contents`,
+  // `staged_names` (where each new content waits, "" for one rewritten in place) and `staged`
+  // are by file, `seen` by place in `changing`.
   SetResult<WriteJournal> BeginJournal(const std::vector<std::size_t>& changing,
-                                           const std::vector<std::string>& contents,
-                                           const std::vector<std::optional<StagedContent>>& staged) const;
+                                       const std::vector<std::string>& contents,
+                                       const std::vector<std::string>& staged_names,
+                                       const std::vector<std::optional<StagedContent>>& staged,
+                                       const std::vector<SeenChange>& seen) const;
 
   std::vector<Entry> entries_;
 };

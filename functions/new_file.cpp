@@ -56,7 +56,21 @@ types::Result<> NewFile::LinkUnnamed(const std::string& name) {
   return std::unexpected(Error::System("link", shown_path_, errno));
 }
 
-types::Result<> NewFile::Publish(bool replace) {
+types::Result<> NewFile::NameTemporarily() {
+  if (!temporary_.empty()) return {};
+  for (int attempt = 0;; ++attempt) {
+    auto name = TemporaryName(shown_path_, base_);
+    if (!name) return std::unexpected(name.error());
+    auto linked = LinkUnnamed(*name);
+    if (linked) {
+      temporary_ = std::move(*name);
+      return {};
+    }
+    if (linked.error().code != EEXIST || attempt + 1 >= kNameAttempts) return linked;
+  }
+}
+
+types::Result<> NewFile::Publish(bool replace, FolderSync sync) {
   if (!replace) {
     if (temporary_.empty()) {
       if (auto linked = LinkUnnamed(base_); !linked) return linked;
@@ -67,28 +81,17 @@ types::Result<> NewFile::Publish(bool replace) {
       ::unlink(Path(temporary_).c_str());
       temporary_.clear();
     }
-    SyncFolder(folder_);
+    if (sync == FolderSync::kNow) SyncFolder(folder_);
     return {};
   }
-  if (temporary_.empty()) {
-    // A name of ours for the moment between the link and the rename; listings skip it, and
-    // the next writer of this file removes it should we die in between.
-    for (int attempt = 0;; ++attempt) {
-      auto name = TemporaryName(shown_path_, base_);
-      if (!name) return std::unexpected(name.error());
-      auto linked = LinkUnnamed(*name);
-      if (linked) {
-        temporary_ = std::move(*name);
-        break;
-      }
-      if (linked.error().code != EEXIST || attempt + 1 >= kNameAttempts) return linked;
-    }
-  }
+  // A name of ours for the moment between the link and the rename; listings skip it, and the
+  // next writer of this file removes it should we die in between.
+  if (auto named = NameTemporarily(); !named) return named;
   if (::rename(Path(temporary_).c_str(), Path(base_).c_str()) != 0) {
     return std::unexpected(Error::System("rename", shown_path_, errno));  // the destructor removes ours
   }
   temporary_.clear();
-  SyncFolder(folder_);
+  if (sync == FolderSync::kNow) SyncFolder(folder_);
   return {};
 }
 

@@ -36,11 +36,23 @@ class NewFile {
 
   int fd() const { return fd_.get(); }
   bool named() const { return !temporary_.empty(); }
+  // Where the file lies under its temporary name; empty while it has none.
+  std::string temporary_path() const { return temporary_.empty() ? std::string() : Path(temporary_); }
+
+  // Gives a file still unnamed a temporary name of ours (see temporary_names.hpp), so that a
+  // record of the write can find it after a crash; nothing for a file named already. The
+  // folder's entry is not synced here.
+  types::Result<> NameTemporarily();
+
+  // Whether Publish makes the new name durable itself, or leaves that to a caller that
+  // publishes many files and syncs each folder once after them all.
+  enum class FolderSync { kNow, kByCaller };
 
   // Gives the file its name. `replace`: in one step over whatever is there (rename). Else
   // only where nothing is there yet: an error with code EEXIST, and nothing changed, when
-  // something is. The folder is synced after, so the new name survives a crash.
-  types::Result<> Publish(bool replace);
+  // something is. The folder is synced after (unless the caller does), so the new name
+  // survives a crash.
+  types::Result<> Publish(bool replace, FolderSync sync = FolderSync::kNow);
 
  private:
   NewFile(UniqueFd fd, std::string shown_path, std::string folder, std::string base, std::string temporary)

@@ -17,6 +17,7 @@
 #include "functions/new_file.hpp"
 #include "functions/paths.hpp"
 #include "functions/read_all.hpp"
+#include "functions/temporary_names.hpp"
 #include "functions/write_all.hpp"
 
 namespace functions {
@@ -28,6 +29,9 @@ using Json = nlohmann::json;
 constexpr const char* kManifest = "manifest.json";
 constexpr const char* kNew = "new";
 constexpr const char* kCommitted = "committed";
+// The manifest's form: one that names staged content. A manifest without a version keeps every
+// file's new bytes in `new`.
+constexpr int kManifestVersion = 2;
 
 std::string OldName(std::size_t index) { return "old-" + std::to_string(index); }
 
@@ -100,7 +104,22 @@ struct FileIntent {
   std::size_t new_offset = 0;
   std::size_t new_size = 0;
   std::uint64_t new_sum = 0;
+  std::string staged;  // the new content beside the file, or empty: its new bytes are in `new`
 };
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string_view BaseOf(std::string_view path) { return path.substr(path.rfind('/') + 1); }
+
+// Whether `staged` names new content of ours beside `path`: a manifest that named any other
+// file would have recovery rename or remove a file that is not ours.
+bool StagedBeside(const std::string& staged, const std::string& path) {
+  return FolderOf(staged) == FolderOf(path) && IsTemporaryNameOf(BaseOf(staged), BaseOf(path));
+}
 
 std::optional<std::vector<FileIntent>> ReadManifest(const std::string& folder) {
   auto text = ReadRegularFile(folder + "/" + kManifest, std::size_t{16} << 20);
@@ -110,11 +129,15 @@ std::optional<std::vector<FileIntent>> ReadManifest(const std::string& folder) {
   std::vector<FileIntent> files;
   try {
     for (const Json& file : manifest["files"]) {
-      files.push_back(FileIntent{
-          file.at("path").get<std::string>(), file.at("shown").get<std::string>(),
-          file.at("old_size").get<std::size_t>(), file.at("old_sum").get<std::uint64_t>(),
-          file.at("new_offset").get<std::size_t>(), file.at("new_size").get<std::size_t>(),
-          file.at("new_sum").get<std::uint64_t>()});
+      FileIntent intent{file.at("path").get<std::string>(), file.at("shown").get<std::string>(),
+                        file.at("old_size").get<std::size_t>(), file.at("old_sum").get<std::uint64_t>(),
+                        0, file.at("new_size").get<std::size_t>(), file.at("new_sum").get<std::uint64_t>(), {}};
+      if (file.contains("staged")) {
+        intent.staged = file.at("staged").get<std::string>();
+      } else {
+        intent.new_offset = file.at("new_offset").get<std::size_t>();
+      }
+      files.push_back(std::move(intent));
     }
   } catch (const std::exception&) {
     return std::nullopt;
@@ -149,9 +172,54 @@ std::optional<std::string> OldBytes(const std::string& folder, std::size_t index
 
 enum class Settled { kAsWanted, kPutRight, kLeft };
 
+// Puts right one file whose new content was staged beside it: renamed in for a committed write,
+// else removed, the old bytes given back where the file took the new ones already.
+Settled SettleStaged(const std::string& folder, std::size_t index, const FileIntent& file, const LockedFile& locked,
+                     std::string_view bytes, bool committed, std::string& fault) {
+  const bool is_new = Holds(bytes, file.new_size, file.new_sum);
+  const bool is_old = Holds(bytes, file.old_size, file.old_sum);
+  const bool ours = StagedBeside(file.staged, file.path);
+  if (!ours) {
+    fault = file.shown + ": the journal names no new content of ours beside it";
+    return Settled::kLeft;
+  }
+  if (!committed) {
+    ::unlink(file.staged.c_str());
+    if (is_old) return Settled::kAsWanted;
+    const auto old_bytes = is_new ? OldBytes(folder, index, file) : std::nullopt;
+    if (!old_bytes) {
+      fault = is_new ? file.shown + ": its old bytes were not kept" : file.shown + " has changed since; left as it is";
+      return Settled::kLeft;
+    }
+    if (auto put = ReplaceContent(locked, *old_bytes); !put) {
+      fault = put.error().text;
+      return Settled::kLeft;
+    }
+    return Settled::kPutRight;
+  }
+  if (is_new) return Settled::kAsWanted;
+  if (!is_old) {
+    fault = file.shown + " has changed since; left as it is";
+    return Settled::kLeft;
+  }
+  auto staged = ReadRegularFile(file.staged, kMaxLanguageFileBytes);
+  if (!staged || !Holds(*staged, file.new_size, file.new_sum)) {
+    fault = file.shown + ": its new content beside it is missing or damaged; left as it is";
+    return Settled::kLeft;
+  }
+  // Under the file's lock, as a writer puts its new content in.
+  if (::rename(file.staged.c_str(), file.path.c_str()) != 0) {
+    fault = Error::System("rename", file.shown, errno).text;
+    return Settled::kLeft;
+  }
+  SyncFolder(FolderOf(file.path));
+  return Settled::kPutRight;
+}
+
 // Puts one file right: the new bytes for a committed write, else the old. `new_bytes` is
-// unknown when the journal's copy is damaged. Leaves a file that holds neither, nor a mix of
-// the two that a rewrite in place cut short leaves, with why in `fault`.
+// unknown when the journal's copy is damaged, or when the new content was staged beside the
+// file. Leaves a file that holds neither, nor a mix of the two that a rewrite in place cut
+// short leaves, with why in `fault`.
 Settled Settle(const std::string& folder, std::size_t index, const FileIntent& file,
                std::optional<std::string_view> new_bytes, bool committed, std::string& fault) {
   auto locked = LockedFile::Open(file.shown, file.path);
@@ -164,6 +232,7 @@ Settled Settle(const std::string& folder, std::size_t index, const FileIntent& f
     fault = bytes.error().text;
     return Settled::kLeft;
   }
+  if (!file.staged.empty()) return SettleStaged(folder, index, file, *locked, *bytes, committed, fault);
   const bool is_new = new_bytes && *bytes == *new_bytes;
   const bool is_old = Holds(*bytes, file.old_size, file.old_sum);
   if (committed ? is_new : is_old) return Settled::kAsWanted;
@@ -205,7 +274,7 @@ std::optional<Recovered> RecoverOne(const std::string& folder) {
   for (std::size_t i = 0; i < files->size(); ++i) {
     const FileIntent& file = (*files)[i];
     std::optional<std::string_view> wanted;
-    if (new_bytes && file.new_offset <= new_bytes->size() && file.new_size <= new_bytes->size() - file.new_offset) {
+    if (file.staged.empty() && new_bytes && file.new_offset <= new_bytes->size() && file.new_size <= new_bytes->size() - file.new_offset) {
       wanted = std::string_view(*new_bytes).substr(file.new_offset, file.new_size);
       if (!Holds(*wanted, file.new_size, file.new_sum)) wanted.reset();
     }
@@ -243,27 +312,33 @@ std::expected<WriteJournal, JournalFailure> WriteJournal::Begin(const std::strin
     return Error::System("journal", files[index].shown, error.code);
   };
 
-  Json manifest{{"files", Json::array()}};
+  Json manifest{{"version", kManifestVersion}, {"files", Json::array()}};
   const std::string new_path = folder + "/" + kNew;
-  UniqueFd fd(::open(new_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-  if (!fd.valid()) return fail(0, Error::System("journal", new_path, errno));
+  UniqueFd fd;  // `new`, made for the first file whose new bytes the journal keeps
   std::size_t offset = 0;
   for (std::size_t i = 0; i < files.size(); ++i) {
     const JournalFile& file = files[i];
-    manifest["files"].push_back({{"path", file.path},
-                                 {"shown", file.shown},
-                                 {"old_size", file.before.size()},
-                                 {"old_sum", Checksum(file.before)},
-                                 {"new_offset", offset},
-                                 {"new_size", file.after.size()},
-                                 {"new_sum", Checksum(file.after)}});
-    if (auto written = WriteAll(new_path, fd.get(), file.after); !written) return fail(i, as_file(i, written.error()));
-    offset += file.after.size();
+    const BytesSeen before = file.before_seen.value_or(SeenOf(file.before));
+    const BytesSeen after = file.after_seen.value_or(SeenOf(file.after));
+    Json entry{{"path", file.path},          {"shown", file.shown},          {"old_size", before.size},
+               {"old_sum", before.checksum}, {"new_size", after.size}, {"new_sum", after.checksum}};
+    if (!file.staged.empty()) {
+      entry["staged"] = file.staged;
+    } else {
+      if (!fd.valid()) {
+        fd = UniqueFd(::open(new_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (!fd.valid()) return fail(0, Error::System("journal", new_path, errno));
+      }
+      entry["new_offset"] = offset;
+      if (auto written = WriteAll(new_path, fd.get(), file.after); !written) return fail(i, as_file(i, written.error()));
+      offset += file.after.size();
+    }
+    manifest["files"].push_back(std::move(entry));
     if (file.in_place) {
       if (auto kept = WriteSynced(folder + "/" + OldName(i), file.before); !kept) return fail(i, as_file(i, kept.error()));
     }
   }
-  if (::fsync(fd.get()) != 0 || fd.Close() != 0) return fail(0, Error::System("sync", new_path, errno));
+  if (fd.valid() && (::fsync(fd.get()) != 0 || fd.Close() != 0)) return fail(0, Error::System("sync", new_path, errno));
   // The manifest last: a folder without one has not touched any file.
   const std::string text = manifest.dump(-1, ' ', false, Json::error_handler_t::replace);
   if (auto written = WriteSynced(folder + "/" + kManifest, text); !written) return fail(0, written.error());

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +21,16 @@ namespace functions {
 //
 // On disk, one folder per write under the journal folder:
 //   manifest.json  the files: real path, the path as shown, the length and checksum of their
-//                  old and new bytes, and where the new bytes lie in `new`
-//   new            every file's new bytes, one after another
+//                  old and new bytes, and where the new bytes lie: in `staged`, the new content
+//                  already written and synced beside the file under a temporary name of ours,
+//                  which a rename puts in place; else in `new`, from `new_offset`
+//   new            the new bytes of the files that have no staged content, one after another
 //   committed      present once the write is decided
 //   old-<i>        the old bytes of file i: from the start for a file rewritten in place
 //                  (which a crash can leave half new), else only when a write is taken back
 //                  while the process lives
+// A manifest without a version (written before staged content was named) keeps every file's
+// new bytes in `new`, and reads the same way.
 // The writer holds a lock on the folder while it lives, so recovery leaves a living write
 // alone.
 
@@ -36,6 +41,13 @@ struct JournalFile {
   std::string_view before;
   std::string_view after;
   bool in_place = false;   // rewritten in place: the journal keeps its old bytes too
+  // The new content, synced beside the file under a temporary name, that a rename puts in
+  // place; empty when the journal is to keep the new bytes itself. Its folder's entry must be
+  // durable before Commit.
+  std::string staged = {};
+  // The size and checksum of `before` and `after`, where the caller has them already.
+  std::optional<BytesSeen> before_seen = {};
+  std::optional<BytesSeen> after_seen = {};
 };
 
 // Why a journal could not be begun, and the file (its place in Begin's list) whose bytes did

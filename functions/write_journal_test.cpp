@@ -11,8 +11,10 @@
 #include <random>
 #include <thread>
 
+#include "functions/checksum.hpp"
 #include "functions/file_set.hpp"
 #include "functions/language_file.hpp"
+#include "functions/temporary_names.hpp"
 #include "functions/test_support.hpp"
 
 namespace {
@@ -116,6 +118,149 @@ TEST(WriteJournalTest, RecoveryTellsWhatItDid) {
   functions::Recovered untouched{false, 1, {}, {"/p/x.js has changed since; left as it is"}};
   EXPECT_EQ(functions::RecoveredText(untouched),
             "an interrupted write of 1 file was taken back (no file had changed); left: /p/x.js has changed since; left as it is");
+}
+
+// What lies beside file 1 under its staged name when the process died.
+enum class StagedLeft { kWhole, kMissing, kAltered };
+
+struct StagedCase {
+  const char* what;
+  Decision decision;
+  bool renamed0;  // file 0 had its new content renamed in already
+  StagedLeft staged1;
+  bool finished;
+  std::vector<std::string> put_right;
+  std::string expected0, expected1;  // "old" or "new"
+  std::string fault;                 // "" when recovery settles every file
+};
+
+// A write whose new contents were staged beside the files under names of ours, which the journal
+// records instead of keeping the bytes: recovery renames them in for a decided write and
+// removes them for one that was not, and never renames in content that is not whole.
+TEST(WriteJournalTest, StagedContentIsRenamedInOrRemovedByTheDecision) {
+  const std::string kMissingOrDamaged = "1: its new content beside it is missing or damaged; left as it is";
+  const std::vector<StagedCase> cases = {
+      {"staged, not decided", Decision::kNone, false, StagedLeft::kWhole, false, {}, "old", "old", ""},
+      {"decided, before any rename", Decision::kCommitted, false, StagedLeft::kWhole, true, {"0"s, "1"s}, "new", "new", ""},
+      {"decided, one file renamed in", Decision::kCommitted, true, StagedLeft::kWhole, true, {"1"}, "new", "new", ""},
+      {"decided, a staged content gone", Decision::kCommitted, false, StagedLeft::kMissing, true, {"0"}, "new", "old",
+       kMissingOrDamaged},
+      {"decided, a staged content altered", Decision::kCommitted, true, StagedLeft::kAltered, true, {}, "new", "old",
+       kMissingOrDamaged},
+      {"taken back after one rename", Decision::kAbandoned, true, StagedLeft::kWhole, false, {"0"}, "old", "old", ""},
+  };
+  for (const StagedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string root = dir / "journal", folder = dir / "lang";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string file0 = folder + "/a.js", file1 = folder + "/b.js";
+    const std::string staged0 = folder + "/" + *functions::TemporaryName(file0, "a.js");
+    const std::string staged1 = folder + "/" + *functions::TemporaryName(file1, "b.js");
+    WriteBytes(file0, kOld0);
+    WriteBytes(file1, kOld1);
+    WriteBytes(staged0, kNew0);
+    WriteBytes(staged1, kNew1);
+    {
+      auto journal = WriteJournal::Begin(root, {JournalFile{file0, "0", kOld0, kNew0, false, staged0},
+                                                JournalFile{file1, "1", kOld1, kNew1, false, staged1}});
+      ASSERT_TRUE(journal.has_value()) << journal.error().error.text;
+      // The journal names the staged contents; it keeps no second copy of their bytes.
+      EXPECT_EQ(Names(journal->folder()), std::vector<std::string>{"manifest.json"});
+      if (c.decision != Decision::kNone) {
+        ASSERT_TRUE(journal->Commit().has_value());
+      }
+      if (c.renamed0) {
+        ASSERT_EQ(::rename(staged0.c_str(), file0.c_str()), 0);
+      }
+      if (c.decision == Decision::kAbandoned) {
+        ASSERT_TRUE(journal->Abandon({{0, kOld0}}).has_value());
+      }
+      if (c.staged1 == StagedLeft::kMissing) {
+        ASSERT_EQ(::unlink(staged1.c_str()), 0);
+      }
+      if (c.staged1 == StagedLeft::kAltered) WriteBytes(staged1, kNew1.substr(0, kNew1.size() - 3));
+      EXPECT_TRUE(functions::RecoverWrites(root).empty());
+    }  // the process dies
+
+    const auto recovered = functions::RecoverWrites(root);
+    ASSERT_EQ(recovered.size(), 1u);
+    EXPECT_EQ(recovered[0].finished, c.finished);
+    EXPECT_EQ(recovered[0].files, c.put_right);
+    EXPECT_EQ(ReadBytes(file0), c.expected0 == "old" ? kOld0 : kNew0);
+    EXPECT_EQ(ReadBytes(file1), c.expected1 == "old" ? kOld1 : kNew1);
+    if (c.fault.empty()) {
+      EXPECT_TRUE(recovered[0].faults.empty()) << functions::RecoveredText(recovered[0]);
+      EXPECT_TRUE(Names(root).empty());
+      // Every staged content went: renamed in, or removed with the write taken back.
+      EXPECT_EQ(Names(folder), (std::vector<std::string>{"a.js", "b.js"}));
+    } else {
+      EXPECT_EQ(recovered[0].faults, std::vector<std::string>{c.fault});
+      EXPECT_EQ(Names(root).size(), 1u);
+    }
+  }
+}
+
+// A journal may name only new content of ours beside its own file: recovery renames in nor
+// removes nothing else, whatever the manifest says.
+TEST(WriteJournalTest, StagedContentElsewhereIsNeitherRenamedNorRemoved) {
+  TempDir dir;
+  const std::string root = dir / "journal", file = dir / "a.js";
+  const std::vector<std::string> elsewhere = {dir / "other.js", dir / ("." + std::string("b.js") + ".tmp-0123456789abcdef")};
+  for (const std::string& staged : elsewhere) {
+    SCOPED_TRACE(staged);
+    WriteBytes(file, kOld0);
+    WriteBytes(staged, kNew0);
+    {
+      auto journal = WriteJournal::Begin(root, {JournalFile{file, "0", kOld0, kNew0, false, staged}});
+      ASSERT_TRUE(journal.has_value());
+      ASSERT_TRUE(journal->Commit().has_value());
+    }
+    const auto recovered = functions::RecoverWrites(root);
+    ASSERT_EQ(recovered.size(), 1u);
+    EXPECT_EQ(recovered[0].faults, std::vector<std::string>{"0: the journal names no new content of ours beside it"});
+    EXPECT_EQ(ReadBytes(file), kOld0);
+    EXPECT_EQ(ReadBytes(staged), kNew0);
+    std::filesystem::remove_all(root);
+  }
+}
+
+// A journal in the form written before staged contents were named (no version; every file's new
+// bytes in `new`), as a process of that form leaves it when it dies, is still recovered.
+TEST(WriteJournalTest, JournalOfTheEarlierFormIsStillRecovered) {
+  for (const bool committed : {true, false}) {
+    SCOPED_TRACE(committed ? "committed" : "not committed");
+    TempDir dir;
+    const std::string root = dir / "journal", folder = root + "/write-abc123";
+    const std::string file0 = dir / "a.js", file1 = dir / "b.js";
+    std::filesystem::create_directories(folder);
+    WriteBytes(file0, kNew0);  // renamed in before the death
+    WriteBytes(file1, kOld1);
+    const auto entry = [](const std::string& path, const std::string& shown, const std::string& before,
+                          const std::string& after, std::size_t offset) {
+      return "{\"path\":\"" + path + "\",\"shown\":\"" + shown + "\",\"old_size\":" + std::to_string(before.size()) +
+             ",\"old_sum\":" + std::to_string(functions::Checksum(before)) + ",\"new_offset\":" + std::to_string(offset) +
+             ",\"new_size\":" + std::to_string(after.size()) + ",\"new_sum\":" + std::to_string(functions::Checksum(after)) +
+             "}";
+    };
+    WriteBytes(folder + "/manifest.json", "{\"files\":[" + entry(file0, "0", kOld0, kNew0, 0) + "," +
+                                              entry(file1, "1", kOld1, kNew1, kNew0.size()) + "]}");
+    WriteBytes(folder + "/new", kNew0 + kNew1);
+    if (committed) {
+      WriteBytes(folder + "/committed", "");
+    } else {
+      WriteBytes(folder + "/old-0", kOld0);  // kept as a write taken back keeps them
+    }
+
+    const auto recovered = functions::RecoverWrites(root);
+    ASSERT_EQ(recovered.size(), 1u);
+    EXPECT_EQ(recovered[0].finished, committed);
+    EXPECT_TRUE(recovered[0].faults.empty()) << functions::RecoveredText(recovered[0]);
+    EXPECT_EQ(recovered[0].files, std::vector<std::string>{committed ? "1" : "0"});
+    EXPECT_EQ(ReadBytes(file0), committed ? kNew0 : kOld0);
+    EXPECT_EQ(ReadBytes(file1), committed ? kNew1 : kOld1);
+    EXPECT_TRUE(Names(root).empty());
+  }
 }
 
 TEST(WriteJournalTest, ChecksumTellsContentsApart) {
