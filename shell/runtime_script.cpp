@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/answer_parts.hpp"
 #include "shell/origin.hpp"
 #include "shell/result_text.hpp"
 #include "types/utf8.hpp"
@@ -55,6 +56,7 @@ std::string MessageChannelScript(std::string_view token) {
   const top = document;
   const stringify = JSON.stringify;
   const parse = JSON.parse;
+  const isArray = Array.isArray;
   const pending = new Map();
   let next = 0;
   const clock = typeof performance === "object" && performance !== null ? performance : null;
@@ -89,6 +91,19 @@ std::string MessageChannelScript(std::string_view token) {
         }
       });
     },
+    // One run of a large answer's elements, decoded now, in its own task, rather than all of
+    // them at once with the rest of the answer.
+    part(id, path, elementsText) {
+      const entry = pending.get(id);
+      if (entry === undefined || entry.fault !== undefined) return;
+      try {
+        const run = [parse(path), parse("[" + elementsText + "]")];
+        if (entry.runs === undefined) entry.runs = [run];
+        else entry.runs.push(run);
+      } catch (parseError) {
+        entry.fault = parseError;
+      }
+    },
     settle(id, error, resultText, host) {
       const arrived = now();
       const entry = pending.get(id);
@@ -100,7 +115,15 @@ std::string MessageChannelScript(std::string_view token) {
       }
       let value;
       try {
+        if (entry.fault !== undefined) throw entry.fault;
         value = parse(resultText);
+        // The runs of a large answer, decoded as they came, back in the arrays they were cut from.
+        for (const [path, elements] of entry.runs ?? []) {
+          let target = value;
+          for (const key of path) target = target !== null && typeof target === "object" ? target[key] : undefined;
+          if (!isArray(target)) throw new Error("a part of the answer has no array to go into");
+          for (let i = 0; i < elements.length; i++) target[target.length] = elements[i];
+        }
       } catch (parseError) {
         entry.reject("error decoding result: " + String(parseError));
         return;
@@ -127,7 +150,8 @@ std::string RuntimeScript(const std::vector<std::string>& full_names) {
 })();)js";
 }
 
-Settlement Settle(std::int64_t id, std::expected<std::string, std::string> outcome, std::optional<double> host_ms) {
+Settlement Settle(std::int64_t id, std::expected<std::string, std::string> outcome, std::optional<double> host_ms,
+                  std::size_t piece_bytes) {
   const std::string host = host_ms ? "host" : "null";
   Settlement settlement{
       .body = outcome ? "window.__keldraneChannel.settle(id, null, text, " + host + ");"
@@ -135,8 +159,14 @@ Settlement Settle(std::int64_t id, std::expected<std::string, std::string> outco
       .id = id,
       .text = outcome ? std::move(*outcome) : std::move(outcome.error()),
       .host_ms = host_ms,
+      .runs = {},
   };
   types::MakeValidText(settlement.text);
+  if (outcome && settlement.text.size() > piece_bytes) {
+    auto parts = CutLargeArrays(settlement.text, piece_bytes);
+    settlement.text = std::move(parts.skeleton);
+    settlement.runs = std::move(parts.runs);
+  }
   return settlement;
 }
 

@@ -10,12 +10,15 @@
 // served index page carries, to the relay as a DOM event of the top document. The runtime
 // publishes every bound method as window.keldrane.<Object>.<Method>(...args) returning a
 // promise.
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "shell/answer_parts.hpp"
 
 namespace shell {
 
@@ -46,18 +49,29 @@ std::string RuntimeScript(const std::vector<std::string>& full_names);
 // travel as arguments and never inside script source: nothing in them can break out of the
 // call, and a result of tens of megabytes costs no escaping on the host and no script parse
 // on the page, only the page's JSON.parse.
+//
+// A result longer than a piece travels in parts: first each of `runs`, by running
+// kRunBody as a function of `id`, `path` and `text` (the run's path and elements), each in a
+// task of its own, then the settlement, whose `text` is the skeleton the runs go back into.
 struct Settlement {
   std::string body;
   std::int64_t id = 0;
   std::string text;                // the result's JSON text, or the error's text; valid UTF-8, no NUL
   std::optional<double> host_ms;   // how long the method ran, when it ran
+  std::vector<ArrayRun> runs;      // the parts that go before it, in order
 };
+
+inline constexpr std::string_view kRunBody = "window.__keldraneChannel.part(id, path, text);";
+
+// About what the page decodes in one task (a few milliseconds) for a large result.
+inline constexpr std::size_t kAnswerPieceBytes = 256 * 1024;
 
 // Resolves call `id` with the result, given as JSON text, or rejects it with the error's
 // text. Result text that is not JSON rejects the call with "error decoding result: ...".
 // Resolved calls whose method ran leave two User Timing measures on the page:
 // "keldrane:host <Method>", the host's time, ending when the result arrived, and
 // "keldrane:transfer <Method>", the rest of the time from the call to the decoded result.
-Settlement Settle(std::int64_t id, std::expected<std::string, std::string> outcome, std::optional<double> host_ms);
+Settlement Settle(std::int64_t id, std::expected<std::string, std::string> outcome, std::optional<double> host_ms,
+                  std::size_t piece_bytes = kAnswerPieceBytes);
 
 }  // namespace shell

@@ -58,6 +58,16 @@ std::string Apply(const Settlement& settlement) {
          json(settlement.text).dump() + ", " + (settlement.host_ms ? json(*settlement.host_ms).dump() : "undefined") + ");\n";
 }
 
+// What the view does with each run of a settlement in parts, before the settlement itself.
+std::string ApplyRuns(const Settlement& settlement) {
+  std::string script;
+  for (const auto& run : settlement.runs) {
+    script += "((id, path, text) => {" + std::string(kRunBody) + "})(" + std::to_string(settlement.id) + ", " +
+              json(run.path).dump() + ", " + json(run.elements).dump() + ");\n";
+  }
+  return script;
+}
+
 class RuntimeScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -235,6 +245,73 @@ TEST_F(RuntimeScriptTest, ResolvedCallsLeaveHostAndTransferMeasures) {
 )js");
   EXPECT_EQ(json::parse(out, nullptr, false), json::parse(R"({"host":12.5,"hostEndsOnArrival":true,
     "transferStartsAtCall":true,"transferIsTheRest":true,"others":0})")) << out;
+}
+
+TEST_F(RuntimeScriptTest, LargeResultsArriveInPartsAndDecodeToTheWholeValue) {
+  using Ordered = nlohmann::ordered_json;
+  std::string numbers = "[";
+  for (int i = 0; i < 300; ++i) numbers += (i ? "," : "") + std::to_string(i * 7);
+  numbers += "]";
+  const std::string results[] = {
+      R"({"folder":"/x","keys":)" + numbers + R"(,"files":[{"name":"a.js","missing":)" + numbers +
+          R"(},{"name":"b.js","missing":[]}],"texts":)" + numbers + "}",
+      numbers,
+      R"({"9":)" + numbers + R"(,"1":"x","nested":{"deeper":)" + numbers + "}}",
+  };
+  for (const auto& result : results) {
+    // Two calls whose parts interleave: each run goes into its own call's answer.
+    const auto first = Settle(1, result, 1.0, 64);
+    const auto second = Settle(2, result, 1.0, 64);
+    ASSERT_FALSE(first.runs.empty()) << result;
+    const auto out = RunInNode(MessageChannelScript("t") + "\n" + RuntimeScript({"App.Go"}) + R"js(
+(async () => {
+  const calls = [window.keldrane.App.Go(), window.keldrane.App.Go()];
+  )js" + ApplyRuns(first) + ApplyRuns(second) + Apply(second) + Apply(first) + R"js(
+  const whole = JSON.parse()js" + json(result).dump() + R"js();
+  console.log(JSON.stringify([...await Promise.all(calls), whole]));
+})();
+)js");
+    // As the page decodes the whole text, members in the page's own order included.
+    const auto printed = Ordered::parse(out, nullptr, false);
+    ASSERT_FALSE(printed.is_discarded()) << out;
+    EXPECT_EQ(json::parse(printed[2].dump()), json::parse(result)) << result;
+    EXPECT_EQ(printed[0], printed[2]) << result;
+    EXPECT_EQ(printed[1], printed[2]) << result;
+  }
+}
+
+TEST_F(RuntimeScriptTest, APartThatCannotBeDecodedRejectsItsCallAlone) {
+  auto broken = Settle(1, std::string(R"({"keys":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15]})"), 1.0, 8);
+  ASSERT_GE(broken.runs.size(), 2u);
+  broken.runs[1].elements += ",}";
+  auto misplaced = Settle(2, std::string(R"({"keys":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15]})"), 1.0, 8);
+  misplaced.runs[0].path = R"(["nowhere"])";
+  const auto whole = Settle(3, std::string(R"({"keys":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15]})"), 1.0, 8);
+  const auto out = RunInNode(MessageChannelScript("t") + "\n" + RuntimeScript({"App.Go"}) + R"js(
+(async () => {
+  const outcome = (p) => p.then((value) => ({ value }), (error) => ({ error: error.slice(0, 23) }));
+  const calls = [window.keldrane.App.Go(), window.keldrane.App.Go(), window.keldrane.App.Go()];
+  )js" + ApplyRuns(broken) + ApplyRuns(misplaced) + ApplyRuns(whole) + Apply(broken) + Apply(misplaced) + Apply(whole) +
+                             R"js(
+  console.log(JSON.stringify(await Promise.all(calls.map(outcome))));
+})();
+)js");
+  EXPECT_EQ(json::parse(out, nullptr, false), json::parse(R"([{"error":"error decoding result: "},
+    {"error":"error decoding result: "},{"value":{"keys":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15]}}])")) << out;
+}
+
+TEST(Settle, CutsOnlyResultsLongerThanAPiece) {
+  const std::string result = R"({"keys":[1,2,3,4,5,6,7,8,9,10]})";
+  const auto short_enough = Settle(1, result, 1.0, result.size());
+  EXPECT_EQ(short_enough.text, result);
+  EXPECT_TRUE(short_enough.runs.empty());
+  const auto cut = Settle(1, result, 1.0, 16);
+  EXPECT_EQ(cut.text, R"({"keys":[]})");
+  EXPECT_FALSE(cut.runs.empty());
+  // An error's text is never JSON to cut.
+  const auto error = Settle(1, std::unexpected(std::string(R"(["a","b","c","d"])")), std::nullopt, 2);
+  EXPECT_EQ(error.text, R"(["a","b","c","d"])");
+  EXPECT_TRUE(error.runs.empty());
 }
 
 TEST(Settle, CarriesTheTextAsAnArgumentMadeValid) {

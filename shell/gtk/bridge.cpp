@@ -30,20 +30,38 @@ std::string CurrentUri(WebKitWebView* view) {
   return uri != nullptr ? uri : "";
 }
 
-// The settlement as the view takes it. The text is lent to the toolkit as it is, without a
-// copy or a second check: it is valid UTF-8 already, and a whole folder runs to megabytes.
-Bridge::Arguments ToArguments(Settlement settlement) {
-  auto* text = new std::string(std::move(settlement.text));
-  text->push_back('\0');  // a serialised string value ends in NUL
-  const GBytesPtr bytes(g_bytes_new_with_free_func(text->data(), text->size(),
-                                                   [](gpointer held) { delete static_cast<std::string*>(held); }, text));
+// A text as a string value. The text is lent to the toolkit as it is, without a copy or a
+// second check: it is valid UTF-8 already, and a whole folder runs to megabytes.
+GVariant* TextValue(std::string text) {
+  auto* held = new std::string(std::move(text));
+  held->push_back('\0');  // a serialised string value ends in NUL
+  const GBytesPtr bytes(g_bytes_new_with_free_func(held->data(), held->size(),
+                                                   [](gpointer data) { delete static_cast<std::string*>(data); }, held));
+  return g_variant_new_from_bytes(G_VARIANT_TYPE_STRING, bytes.get(), TRUE);
+}
+
+// Held by us: the view takes no ownership, and a floating value would never be freed.
+GVariantPtr Held(GVariantDict& values) { return GVariantPtr(g_variant_ref_sink(g_variant_dict_end(&values))); }
+
+// The settlement as the view takes it: each run of a large result, paced, then the settlement.
+Bridge::Delivery ToDelivery(Settlement settlement) {
+  Bridge::Delivery delivery;
+  delivery.reserve(settlement.runs.size() + 1);
+  for (auto& run : settlement.runs) {
+    GVariantDict values;
+    g_variant_dict_init(&values, nullptr);
+    g_variant_dict_insert_value(&values, "id", g_variant_new_int64(settlement.id));
+    g_variant_dict_insert_value(&values, "path", TextValue(std::move(run.path)));
+    g_variant_dict_insert_value(&values, "text", TextValue(std::move(run.elements)));
+    delivery.push_back({.body = std::string(kRunBody), .values = Held(values), .paced = true});
+  }
   GVariantDict values;
   g_variant_dict_init(&values, nullptr);
   g_variant_dict_insert_value(&values, "id", g_variant_new_int64(settlement.id));
-  g_variant_dict_insert_value(&values, "text", g_variant_new_from_bytes(G_VARIANT_TYPE_STRING, bytes.get(), TRUE));
+  g_variant_dict_insert_value(&values, "text", TextValue(std::move(settlement.text)));
   if (settlement.host_ms) g_variant_dict_insert_value(&values, "host", g_variant_new_double(*settlement.host_ms));
-  // Held by us: the view takes no ownership, and a floating value would never be freed.
-  return {std::move(settlement.body), GVariantPtr(g_variant_ref_sink(g_variant_dict_end(&values)))};
+  delivery.push_back({.body = std::move(settlement.body), .values = Held(values), .paced = false});
+  return delivery;
 }
 
 std::expected<std::string, std::string> RunMethod(const Invocation& invocation) {
@@ -86,6 +104,8 @@ void Bridge::Detach() {
     webkit_user_content_manager_remove_script(manager_, relay_.get());
   }
   relay_.reset();
+  queued_.clear();
+  awaiting_paced_ = false;
   manager_ = nullptr;
   view_ = nullptr;
   handler_ = 0;
@@ -117,7 +137,7 @@ void Bridge::Receive(WebKitJavascriptResult* message) {
   auto invocation = binding_.Prepare(*call);
   if (!invocation) {
     LogError(invocation.error());
-    Deliver(ToArguments(Settle(call->id, std::unexpected(invocation.error()), std::nullopt)));
+    Deliver(ToDelivery(Settle(call->id, std::unexpected(invocation.error()), std::nullopt)));
     return;
   }
   Start(call->id, std::move(*invocation));
@@ -130,9 +150,9 @@ void Bridge::Start(std::int64_t id, Invocation invocation) {
     auto outcome = RunMethod(invocation);
     const std::chrono::duration<double, std::milli> ran = std::chrono::steady_clock::now() - began;
     // Made ready here rather than on the main thread, which also draws the window.
-    auto arguments = std::make_shared<const Arguments>(ToArguments(Settle(id, std::move(outcome), ran.count())));
-    PostToMain([weak, arguments] {
-      if (const auto self = weak.lock()) self->Deliver(*arguments);
+    auto delivery = std::make_shared<Delivery>(ToDelivery(Settle(id, std::move(outcome), ran.count())));
+    PostToMain([weak, delivery] {
+      if (const auto self = weak.lock()) self->Deliver(std::move(*delivery));
     });
   };
   try {
@@ -140,16 +160,50 @@ void Bridge::Start(std::int64_t id, Invocation invocation) {
   } catch (const std::system_error& error) {
     const std::string text = std::string("cannot start the call: ") + error.what();
     LogError(text);
-    Deliver(ToArguments(Settle(id, std::unexpected(text), std::nullopt)));
+    Deliver(ToDelivery(Settle(id, std::unexpected(text), std::nullopt)));
   }
 }
 
-void Bridge::Deliver(const Arguments& arguments) {
+void Bridge::Deliver(Delivery delivery) {
   if (view_ == nullptr) return;
-  if (!IsOwnUri(CurrentUri(view_))) return;  // never hand results to a page that is not ours
-  // Runs after every settlement handed over before it, so calls settle in the order they finished.
-  webkit_web_view_call_async_javascript_function(view_, arguments.body.c_str(), static_cast<gssize>(arguments.body.size()),
-                                                 arguments.values.get(), nullptr, nullptr, nullptr, nullptr, nullptr);
+  // Behind every call handed over before it, so calls settle in the order they finished.
+  for (auto& arguments : delivery) queued_.push_back(std::move(arguments));
+  Pump();
+}
+
+void Bridge::Pump() {
+  while (!awaiting_paced_ && !queued_.empty()) {
+    if (view_ == nullptr || !IsOwnUri(CurrentUri(view_))) {
+      queued_.clear();  // never hand results to a page that is not ours
+      return;
+    }
+    const Arguments next = std::move(queued_.front());
+    queued_.pop_front();
+    GAsyncReadyCallback ran = nullptr;
+    gpointer weak = nullptr;
+    if (next.paced) {
+      awaiting_paced_ = true;
+      ran = OnPacedCallRan;
+      weak = new std::weak_ptr<Bridge>(weak_from_this());
+    }
+    webkit_web_view_call_async_javascript_function(view_, next.body.c_str(), static_cast<gssize>(next.body.size()),
+                                                   next.values.get(), nullptr, nullptr, nullptr, ran, weak);
+  }
+}
+
+void Bridge::OnPacedCallRan(GObject* view, GAsyncResult* result, gpointer weak_self) {
+  const std::unique_ptr<std::weak_ptr<Bridge>> weak(static_cast<std::weak_ptr<Bridge>*>(weak_self));
+  GError* error = nullptr;
+  // What the part's call gave back is nothing to keep; a failure (the page went away) ends the
+  // wait all the same, and the queue then finds out whether the page is still ours.
+  if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error)) {
+    g_object_unref(value);
+  }
+  if (error != nullptr) g_error_free(error);
+  const auto self = weak->lock();
+  if (!self || self->view_ == nullptr) return;
+  self->awaiting_paced_ = false;
+  self->Pump();
 }
 
 }  // namespace shell::gtk

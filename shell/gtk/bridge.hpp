@@ -3,9 +3,11 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdint>
+#include <deque>
 #include <expected>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/binding.hpp"
 #include "shell/call_tracker.hpp"
@@ -20,11 +22,16 @@ namespace shell::gtk {
 
 class Bridge : public std::enable_shared_from_this<Bridge> {
  public:
-  // A settlement ready for the view: the function body and its named arguments.
+  // A script call ready for the view: the function body and its named arguments. A paced
+  // call (a part of a large answer) is let through alone: the next call goes once the page has
+  // run it, so the page's main thread takes one part per task and answers input in between.
   struct Arguments {
     std::string body;
     GVariantPtr values;
+    bool paced = false;
   };
+  // A settlement as the view takes it: its parts, then the settlement itself.
+  using Delivery = std::vector<Arguments>;
 
   // `context` is kept alive by every call task, since methods may reach it until they end;
   // `calls` counts the tasks while they run.
@@ -47,7 +54,10 @@ class Bridge : public std::enable_shared_from_this<Bridge> {
   static void OnMessage(WebKitUserContentManager* manager, WebKitJavascriptResult* message, gpointer self);
   void Receive(WebKitJavascriptResult* message);
   void Start(std::int64_t id, Invocation invocation);
-  void Deliver(const Arguments& arguments);
+  void Deliver(Delivery delivery);
+  // Hands queued calls to the view, up to and including the next paced one. Main thread.
+  void Pump();
+  static void OnPacedCallRan(GObject* view, GAsyncResult* result, gpointer weak_self);
 
   Binding binding_;
   std::string token_;
@@ -57,6 +67,8 @@ class Bridge : public std::enable_shared_from_this<Bridge> {
   WebKitWebView* view_ = nullptr;
   gulong handler_ = 0;
   UserScriptPtr relay_;
+  std::deque<Arguments> queued_;
+  bool awaiting_paced_ = false;
 };
 
 }  // namespace shell::gtk
