@@ -15,6 +15,7 @@ const LoaderContext = createContext(null);
 
 // Rows from which an answer is made into a table apart from its decoding.
 export const LARGE_TABLE_ROWS = 50000;
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 const isLarge = (answer) => answer !== null && typeof answer === 'object' && Array.isArray(answer.keys) && answer.keys.length >= LARGE_TABLE_ROWS;
 
 // The benchmark's measures of a load from the press of its button, once its table is painted.
@@ -71,23 +72,28 @@ export function TableLoaderProvider({ children }) {
         if (typed) setFolderPath(shownFolder());
       };
       const asked = source ?? chosenSources.current.get(path) ?? '';
-      const show = (answer) => {
-        if (ticket < order.current.shown) return;
+      // The answer made into a table, or null once it failed (or a newer table is shown).
+      const decode = (answer) => {
+        if (ticket < order.current.shown) return null;
         const decoding = now();
-        let table;
         try {
-          table = { ...tableFromAnswer(answer), folder: answeredFolder(answer, path) };
+          const table = { ...tableFromAnswer(answer), folder: answeredFolder(answer, path) };
+          return { table, decoding, decoded: now() };
         } catch (error) {
           fail(error.message);
-          return;
+          return null;
         }
+      };
+      const show = (made) => {
+        if (made === null || ticket < order.current.shown) return;
+        let { table } = made;
         if (source !== null) chosenSources.current.set(table.folder, source);
         order.current.shown = ticket;
         const shown = shownTable();
         table = keptFrom(shown, table);
         if (pressed !== null) {
+          measure('keldrane:decode', made.decoding, made.decoded);
           const committing = now();
-          measure('keldrane:decode', decoding, committing);
           // The table on screen is the answer: the load is done with the next frame.
           if (table === shown) afterNextPaint(() => loadMeasures({ pressed, committing }, now()));
           else drawing.current = { table, pressed, committing };
@@ -103,10 +109,13 @@ export function TableLoaderProvider({ children }) {
       };
       return readKeyTableHandler(path, asked).then(
         (answer) => {
-          // The answer's text was decoded in the task that brought it: a large one is made into a
-          // table in a task of its own, so that the page answers input in between.
-          if (!isLarge(answer)) return show(answer);
-          return new Promise((resolve) => setTimeout(() => resolve(show(answer)), 0));
+          if (!isLarge(answer)) return show(decode(answer));
+          // The answer's text was decoded in the tasks that brought it: a large one is made into
+          // a table in a task of its own, and drawn in the next, so that the page answers input
+          // in between.
+          return nextTask()
+            .then(() => decode(answer))
+            .then((made) => nextTask().then(() => show(made)));
         },
         (reason) => fail(rejectionText(reason)),
       );

@@ -58,8 +58,11 @@ async function load(answer = bigAnswer()) {
   const { App } = installFakeHost({ folders: { '/big': answer } });
   const { user } = renderPage();
   await loadFolder(user, App, '/big');
-  // A table of many rows is made in a task after the one that brought its answer.
-  if (answer.keys.length >= LARGE_TABLE_ROWS) await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+  // A table of many rows is made in a task after the one that brought its answer, and shown in
+  // the task after that.
+  if (answer.keys.length >= LARGE_TABLE_ROWS) {
+    for (const task of ['made', 'shown']) await act(() => new Promise((resolve) => setTimeout(resolve, 0, task)));
+  }
   const table = tableFromAnswer(answer);
   const layout = tableLayout(table, table.files.map(fileCountText));
   return { App, user, layout };
