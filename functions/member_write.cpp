@@ -110,6 +110,9 @@ ValuesDigest DigestOf(const LanguageFile& file, const std::string* replaced_path
 // (the same values by path) names the first value that would change.
 types::Result<> CheckReadBack(std::string_view after, FileSyntax syntax, const ValuesDigest& expected,
                               const std::function<std::unordered_map<std::string, std::string>()>& expected_values) {
+  // A plain file is read back the quick way, with no tree; anything else, and any difference,
+  // the full reading decides and names.
+  if (const auto quick = QuickValuesDigest(after, syntax); quick && *quick == expected) return {};
   auto file = LanguageFile::Read(after, syntax);
   if (!file) {
     return std::unexpected(Error::Plain("the change would leave the file unreadable (" + file.error().Text() + ")"));

@@ -2,6 +2,7 @@
 // A file's values compared as a whole: what a write checks when it reads its new bytes back.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,10 @@ struct ValuesDigest {
   void Add(std::string_view path, ValueKind kind, std::string_view text) { Add(Of(path, kind, text)); }
   bool operator==(const ValuesDigest&) const = default;
 };
+
+// The digest of the values of `bytes` (a whole file of `syntax`) by the quick tree-less reading
+// (language_file_leaves.hpp), equal to the one a full reading gives; nothing where that reading
+// gives way, and the file must be read whole to know.
+std::optional<ValuesDigest> QuickValuesDigest(std::string_view bytes, FileSyntax syntax);
 
 }  // namespace functions
