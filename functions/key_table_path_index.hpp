@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "functions/same_bytes.hpp"
+
 namespace functions {
 
 class PathIndex {
@@ -28,7 +30,7 @@ class PathIndex {
         return true;
       }
       const Entry& entry = entries_[taken - 1];
-      if (entry.hash == hash && entry.path == path) return false;
+      if (entry.hash == hash && SameBytes(entry.path, path)) return false;
     }
   }
 
@@ -39,7 +41,7 @@ class PathIndex {
       const std::uint32_t taken = slots_[slot];
       if (taken == 0) return std::nullopt;
       const Entry& entry = entries_[taken - 1];
-      if (entry.hash == hash && entry.path == path) return entry.place;
+      if (entry.hash == hash && SameBytes(entry.path, path)) return entry.place;
     }
   }
 

@@ -1,9 +1,11 @@
 #include "functions/key_table_rows.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "functions/json5_reader.hpp"
 #include "functions/language_file_leaves.hpp"
+#include "functions/same_bytes.hpp"
 
 namespace functions {
 namespace {
@@ -186,7 +188,7 @@ std::vector<std::size_t> RowFinder::Missing(const LanguageFile& file,
 class RowFinder::PlainSink final : public LeafSink {
  public:
   PlainSink(const RowFinder& finder, const std::function<void(std::size_t, std::string_view)>& told)
-      : finder_(finder), told_(told), held_(finder.rows_, false), met_(finder.order_.size(), false) {}
+      : finder_(finder), told_(told), held_(finder.rows_, 0), met_(finder.order_.size(), 0) {}
 
   Next Object(std::string_view key) override {
     const auto place = Enter(key);
@@ -238,7 +240,7 @@ class RowFinder::PlainSink final : public LeafSink {
   std::optional<std::size_t> Enter(std::string_view key) {
     const RowFinder& finder = finder_;
     std::optional<std::size_t> place;
-    if (next_ < finder.order_.size() && finder.parent_[next_] == object_ && finder.key_of_[next_] == key) place = next_;
+    if (next_ < finder.order_.size() && finder.parent_[next_] == object_ && SameBytes(finder.key_of_[next_], key)) place = next_;
     if (!place) {
       path_.assign(object_ == kNoRow ? std::string_view() : finder.order_[object_].first);
       AppendPathSegment(path_, key);
@@ -250,8 +252,9 @@ class RowFinder::PlainSink final : public LeafSink {
 
   const RowFinder& finder_;
   const std::function<void(std::size_t, std::string_view)>& told_;
-  std::vector<bool> held_;
-  std::vector<bool> met_;  // per place: a second member there is a repeated key
+  // A byte each rather than a bit: set and tested at every member.
+  std::vector<std::uint8_t> held_;
+  std::vector<std::uint8_t> met_;  // per place: a second member there is a repeated key
   std::size_t object_ = kNoRow;       // the place of the object being read; kNoRow: the root
   std::vector<std::size_t> objects_;  // the places of the objects around it
   std::string path_;                  // room to build a path in

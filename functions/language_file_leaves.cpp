@@ -21,6 +21,29 @@ constexpr std::size_t kMaxPlainDepth = 128;
 constexpr bool IsIdStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$'; }
 constexpr bool IsIdContinue(char c) { return IsIdStart(c) || (c >= '0' && c <= '9'); }
 
+// The same by table, for the run of a name's characters: one look per byte.
+constexpr std::array<bool, 256> kIdContinueBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (int c = 0; c < 256; ++c) bytes[static_cast<std::size_t>(c)] = IsIdContinue(static_cast<char>(c));
+  return bytes;
+}();
+
+// The bytes that start a token, after which there is no trivia to skip: ASCII but white
+// space, the slash that may start a comment, and \v and \f, which are left to the reader.
+constexpr std::array<bool, 256> kTokenBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (int c = 0x21; c < 0x80; ++c) bytes[static_cast<std::size_t>(c)] = c != '/';
+  for (int c = 0; c < 0x20; ++c) bytes[static_cast<std::size_t>(c)] = c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f';
+  return bytes;
+}();
+
+// The white space that needs no closer look: space, tab and the line breaks of ASCII.
+constexpr std::array<bool, 256> kPlainSpaceBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (const unsigned char c : {' ', '\t', '\n', '\r'}) bytes[c] = true;
+  return bytes;
+}();
+
 // Bytes at which a string's plain run stops: either quote, the backslash and a line break.
 constexpr std::array<bool, 256> kStringStops = [] {
   std::array<bool, 256> stops{};
@@ -62,6 +85,32 @@ std::size_t FindStringStop(std::string_view text, std::size_t at, bool json, boo
     if (kStringStops[byte] || (json && byte < 0x20)) return at;
     beyond_ascii |= byte >= 0x80;
   }
+  return at;
+}
+
+// The end of the run of a name's characters from `at` (ASCII letters, digits, _ and $).
+// Sixteen bytes at a time where the processor can: keys are a good part of a file's bytes.
+std::size_t NameEnd(std::string_view text, std::size_t at) {
+#ifdef __SSE2__
+  // Ranges by signed compares: a byte moved so that its range starts at -128 is in the range
+  // when it is below -128 plus the range's size.
+  const __m128i to_letters = _mm_set1_epi8(static_cast<char>(128 - 'a'));
+  const __m128i letters_end = _mm_set1_epi8(static_cast<char>(-128 + 26));
+  const __m128i to_digits = _mm_set1_epi8(static_cast<char>(128 - '0'));
+  const __m128i digits_end = _mm_set1_epi8(static_cast<char>(-128 + 10));
+  const __m128i lower_case = _mm_set1_epi8(0x20);
+  const __m128i underscore = _mm_set1_epi8('_');
+  const __m128i dollar = _mm_set1_epi8('$');
+  for (; at + 16 <= text.size(); at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(_mm_or_si128(bytes, lower_case), to_letters), letters_end);
+    const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(bytes, to_digits), digits_end);
+    const __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(bytes, underscore), _mm_cmpeq_epi8(bytes, dollar));
+    const auto others = ~static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), sign))) & 0xFFFFu;
+    if (others != 0) return at + static_cast<std::size_t>(std::countr_zero(others));
+  }
+#endif
+  while (at < text.size() && kIdContinueBytes[static_cast<unsigned char>(text[at])]) ++at;
   return at;
 }
 
@@ -124,9 +173,14 @@ class PlainReader {
   // White space and comments of ASCII alone; anything else there is left to the reader. JSON
   // has no comments.
   bool SkipTrivia() {
+    // Mostly a token follows at once.
+    if (at_ < text_.size() && kTokenBytes[static_cast<unsigned char>(text_[at_])]) return true;
+    return SkipSomeTrivia();
+  }
+  bool SkipSomeTrivia() {
     while (at_ < text_.size()) {
       const char c = text_[at_];
-      if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      if (kPlainSpaceBytes[static_cast<unsigned char>(c)]) {
         ++at_;
       } else if (json_) {
         return c != '/' && static_cast<unsigned char>(c) < 0x80;
@@ -233,7 +287,7 @@ class PlainReader {
       if (!String(key, key_scratch_, true)) return false;
     } else if (IsIdStart(c) && !json_) {
       const std::size_t begin = at_;
-      while (at_ < text_.size() && IsIdContinue(text_[at_])) ++at_;
+      at_ = NameEnd(text_, at_);
       const char next = Peek();
       if (next == '\\' || static_cast<unsigned char>(next) >= 0x80) return false;
       key = text_.substr(begin, at_ - begin);

@@ -184,6 +184,26 @@ TEST(PlainLeavesTest, TellsWhatTheTreeTellsOrGivesUp) {
       {"a line break in a text", "export default { a: 'x\ny' }", false},
       {"an unclosed comment", "export default { a: 'x' } /*", false},
       {"a shorthand", "const a = 'x'; export default { a }", false},
+      // Names are read sixteen bytes at a time: each kind of byte that ends one, near and far.
+      {"a name of every kind of character, past sixteen bytes",
+       "export default { a: 'x', AZaz09_$abcdefghijklmnopqrstuvwxyz_0123456789$ZZ: 'y', g: 'z' }", true},
+      {"a name ended by white space at sixteen bytes", "export default { abcdefghijklmnop\t: 'x' }", true},
+      {"a name ended by a colon at seventeen bytes", "export default { abcdefghijklmnopq:'x' }", true},
+      {"a long name ended by a byte beyond ASCII", "export default { abcdefghijklmnopqrstuvwxyz\xC3\xA9: 'x' }", false},
+      {"a long name ended by an escape", R"(export default { abcdefghijklmnopqrstuvw\u0061: 'x' })", false},
+      {"a long name ended by a backtick", "export default { abcdefghijklmnopqrstuvw`: 'x' }", false},
+      {"a long name ended by an at sign", "export default { abcdefghijklmnopqrstuvw@: 'x' }", false},
+      {"a long name ended by brackets", "export default { abcdefghijklmnopqrstuvw[: 'x' }", false},
+      {"a long name ended by braces", "export default { abcdefghijklmnopqrstuvw{: 'x' }", false},
+      {"a long name ended by a slash", "export default { abcdefghijklmnopqrstuvw/: 'x' }", false},
+      {"a name at the end of the file", "export default { abcdefghijklmnopqrstuvw", false},
+      // White space and comments between tokens, and what is left to the reader there.
+      {"no white space at all", "export default{a:'x',g:'y'}", true},
+      {"a comment right after a token", "export default {a:/* c */'x',// d\ng:'y'}", true},
+      {"a vertical tab between tokens", "export default { a:\v'x' }", false},
+      {"a form feed between tokens", "export default { a:\f'x' }", false},
+      {"a slash alone between tokens", "export default { a: / 'x' }", false},
+      {"a DEL between tokens", "export default { a:\x7F'x' }", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
