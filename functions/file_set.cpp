@@ -13,7 +13,7 @@
 #include "functions/new_file.hpp"
 #include "functions/key_rules.hpp"
 #include "functions/limits.hpp"
-#include "functions/on_workers.hpp"
+#include "functions/on_disk_workers.hpp"
 #include "functions/read_all.hpp"
 #include "functions/write_journal.hpp"
 
@@ -166,7 +166,7 @@ SetResult<FileChanges> LockedSet::Replace(std::vector<std::string> contents) && 
   // staged content dropped unused leaves no trace.
   std::vector<std::optional<Error>> failed(changing.size());
   std::vector<SeenChange> seen(changing.size());
-  OnWorkers(changing.size(), [&](std::size_t k) {
+  OnDiskWorkers(changing.size(), [&](std::size_t k) {
     const std::size_t i = changing[k];
     // The journal keeps the old bytes of a file rewritten in place.
     auto content = StageContent(entries_[i].file, contents[i], InPlaceRewrite::OldBytes::kKeptByCaller);
