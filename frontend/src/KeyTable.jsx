@@ -73,8 +73,10 @@ function ColumnGap({ width }) {
 }
 
 // `rowsFromTop`: the rows in view above this one; `viewFirst`, `viewLast`: the first and last file
-// columns in view. Both place the tips so that they open inside the box.
-const KeyRow = memo(function KeyRow({ table, layout, row, position, firstColumn, lastColumn, stopColumn, rowsFromTop, viewFirst, viewLast, selected }) {
+// columns in view. Both place the tips so that they open inside the box. A mark is a tooltip only
+// while the pointer is on it (`tipColumn`): as a class of every mark drawn, its rules made the
+// engine's style pass of a freshly drawn table a third dearer, for one tip shown at a time.
+const KeyRow = memo(function KeyRow({ table, layout, row, position, firstColumn, lastColumn, stopColumn, tipColumn, rowsFromTop, viewFirst, viewLast, selected }) {
   const key = table.keys[row];
   const text = table.texts[row];
   const cells = [];
@@ -85,7 +87,7 @@ const KeyRow = memo(function KeyRow({ table, layout, row, position, firstColumn,
     const problems = !lacks && file.flagged[row] === 1 ? file.problems.get(row) : undefined;
     let label = lacks ? `Add the ${file.name} text of ${key}` : `Change the ${file.name} text of ${key}`;
     if (problems !== undefined) label = cellProblemsText(file.name, problems);
-    const tip = tipPlacement({ rowsFromTop, columnsFromLeft: column - viewFirst, columnsFromRight: viewLast - column });
+    const tip = column === tipColumn ? ` tooltip ${tipPlacement({ rowsFromTop, columnsFromLeft: column - viewFirst, columnsFromRight: viewLast - column })}` : '';
     cells.push(
       <div key={column} role="cell" aria-colindex={column + 3} className="key-table-cell whitespace-nowrap" style={{ width: layout.fileWidths[column] }}>
         {file.unreadable ? (
@@ -109,7 +111,7 @@ const KeyRow = memo(function KeyRow({ table, layout, row, position, firstColumn,
             data-column={column}
             aria-label={label}
             data-tip={label}
-            className={`key-table-mark key-table-mark-tip tooltip ${tip} cursor-pointer w-fit`}
+            className={`key-table-mark key-table-mark-tip${tip} cursor-pointer w-fit`}
           >
             {lacks ? CROSS : problems !== undefined ? WARNING : TICK}
           </p>
@@ -568,6 +570,19 @@ export default memo(function KeyTable({
     goTo(index, clamp(inView ? columnBefore.current : range.viewColumn, 0, table.files.length - 1));
   };
 
+  // The mark under the pointer ({ row, column }), the one whose tip may show.
+  const [tipAt, setTipAt] = useState(null);
+  const onMouseOver = (event) => {
+    const mark = closestOf(event, '[data-tip][data-column]');
+    const row = mark ? Number(mark.dataset.row) : -1;
+    const column = mark ? Number(mark.dataset.column) : -1;
+    setTipAt((current) => {
+      if (!mark) return null;
+      return current !== null && current.row === row && current.column === column ? current : { row, column };
+    });
+  };
+  const onMouseLeave = () => setTipAt(null);
+
   // Shift and Ctrl on a key select rows, not the text of the keys.
   const onMouseDown = (event) => {
     if ((event.shiftKey || event.ctrlKey || event.metaKey) && closestOf(event, '[data-key-row]')) event.preventDefault();
@@ -796,6 +811,7 @@ export default memo(function KeyTable({
         firstColumn={firstColumn}
         lastColumn={drawnColumns}
         stopColumn={stop !== null && stop.index === index ? stop.column : -1}
+        tipColumn={tipAt !== null && tipAt.row === entry ? tipAt.column : -1}
         rowsFromTop={index >= range.viewRow && index - range.viewRow < TIP_DOWN_ROWS ? index - range.viewRow : TIP_DOWN_ROWS}
         viewFirst={range.viewColumn}
         viewLast={range.viewLast}
@@ -830,6 +846,8 @@ export default memo(function KeyTable({
         style={{ width: layout.width, height }}
         onClick={onClick}
         onMouseDown={onMouseDown}
+        onMouseOver={onMouseOver}
+        onMouseLeave={onMouseLeave}
         onContextMenu={onContextMenu}
         onFocus={onFocus}
         onKeyDown={onKeyDown}

@@ -46,7 +46,7 @@ const marks = (key) => ['de_DE.js', 'en_US.js', 'fr_FR.js'].map((name) => markOf
 
 describe('a text with a problem in the table', () => {
   it('shows a warning sign that says the problems, on its tip and to a screen reader', async () => {
-    await loaded();
+    const { user } = await loaded();
     expect(marks('title')).toEqual([WARNING, TICK, TICK]);
     expect(marks('ok')).toEqual([WARNING, TICK, TICK]);
     expect(marks('greeting')).toEqual([TICK, TICK, WARNING]);
@@ -56,6 +56,7 @@ describe('a text with a problem in the table', () => {
     expect(mark).toHaveAttribute('aria-label', PLACEHOLDER_TEXT);
     expect(mark).toHaveAttribute('data-tip', PLACEHOLDER_TEXT);
     expect(mark).toHaveAttribute('role', 'button');
+    await user.hover(mark);
     expect(mark).toHaveClass('key-table-mark', 'key-table-mark-tip', 'tooltip');
     expect(markOf('greeting', 'fr_FR.js')).toHaveAttribute('aria-label', 'fr_FR.js: starts or ends with spaces');
     // Present texts without problems still say what pressing them does.

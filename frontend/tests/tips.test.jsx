@@ -40,14 +40,32 @@ describe('tips open inside the box, off the pinned header and key column', () =>
     ['a header sign', () => signOf('es_ES.js'), ['tooltip-bottom']],
     ['another header sign', () => signOf('en_GB.js'), ['tooltip-bottom']],
   ])('%s', async (_, element, places) => {
-    await loaded();
+    const { user } = await loaded();
+    // A tip shows while the pointer is on its element.
+    await user.hover(element());
     expect(placeOf(element())).toEqual(places);
   });
 
   it('says on a mark\'s tip what pressing it does', async () => {
-    await loaded();
+    const { user } = await loaded();
     const mark = markOf('b', 'de_DE.js');
+    await user.hover(mark);
     expect(mark).toHaveClass('tooltip');
     expect(mark.getAttribute('data-tip')).toBe('Add the de_DE.js text of b');
+  });
+
+  it('makes a mark a tip only while the pointer is on it', async () => {
+    const { user } = await loaded();
+    const first = markOf('c', 'en_US.js');
+    const second = markOf('d', 'en_US.js');
+    expect(first).not.toHaveClass('tooltip');
+    await user.hover(first);
+    expect(first).toHaveClass('tooltip', 'tooltip-top');
+    await user.hover(second);
+    expect([first.classList.contains('tooltip'), second.classList.contains('tooltip')]).toEqual([false, true]);
+    await user.unhover(second);
+    expect(second).not.toHaveClass('tooltip');
+    // Its text and what it says to a screen reader stay on the mark all the while.
+    expect(second.getAttribute('data-tip')).toBe(second.getAttribute('aria-label'));
   });
 });
