@@ -1,5 +1,6 @@
 #include "functions/add_members.hpp"
 
+#include <atomic>
 #include <unordered_set>
 #include <utility>
 
@@ -38,19 +39,38 @@ types::Result<std::string> WithMembers(const std::string& path, std::string_view
 
 // Every file's new content, worked out on a few threads: reading each file twice (for the
 // change, then to check it) is nearly all of a write's time, and files do not depend on each
-// other. Fails naming the first file in order that fails.
-SetResult<std::vector<std::string>> NewContents(const std::vector<MemberTarget>& targets, const LockedSet& set) {
+// other. The checksums of the old bytes and the new, which a later write compares and records,
+// are worked out there too. Fails naming the first file in order that fails.
+struct NewContent {
+  std::vector<std::string> contents;
+  std::vector<BytesSeen> seen;  // of each content
+};
+SetResult<NewContent> NewContents(const std::vector<MemberTarget>& targets, const LockedSet& set) {
   std::vector<types::Result<std::string>> results(targets.size(), std::string());
+  std::vector<BytesSeen> seen(targets.size());
   OnWorkers(targets.size(), [&](std::size_t i) {
     results[i] = WithMembers(targets[i].path, set.bytes(i), targets[i].members);
+    set.seen(i);
+    if (results[i]) seen[i] = SeenOf(*results[i]);
   });
-  std::vector<std::string> contents;
-  contents.reserve(targets.size());
+  NewContent made;
+  made.contents.reserve(targets.size());
   for (std::size_t i = 0; i < targets.size(); ++i) {
     if (!results[i]) return std::unexpected(SetFailure{i, std::move(results[i].error())});
-    contents.push_back(std::move(*results[i]));
+    made.contents.push_back(std::move(*results[i]));
   }
-  return contents;
+  made.seen = std::move(seen);
+  return made;
+}
+
+// Whether every file of `set` still holds the bytes `before` saw, compared on a few threads.
+bool StillHolds(const LockedSet& set, const std::vector<BytesSeen>& before) {
+  if (before.size() != set.size()) return false;
+  std::atomic<bool> same{true};
+  OnWorkers(set.size(), [&](std::size_t i) {
+    if (same.load(std::memory_order_relaxed) && set.seen(i) != before[i]) same.store(false, std::memory_order_relaxed);
+  });
+  return same.load();
 }
 
 // The targets as one number, to tell whether a check's work was for them.
@@ -69,21 +89,17 @@ std::uint64_t DigestOf(const std::vector<MemberTarget>& targets) {
 
 // The contents a check worked out, where it was for these targets and every file still holds
 // the bytes it read.
-std::optional<std::vector<std::string>> CheckedContents(CheckedWrite* checked, std::uint64_t targets,
-                                                        const LockedSet& set) {
+std::optional<NewContent> CheckedContents(CheckedWrite* checked, std::uint64_t targets, const LockedSet& set) {
   if (checked == nullptr) return std::nullopt;
   auto work = checked->Take(targets);
-  if (!work || work->before.size() != set.size()) return std::nullopt;
-  for (std::size_t i = 0; i < set.size(); ++i) {
-    if (work->before[i] != SeenOf(set.bytes(i))) return std::nullopt;
-  }
-  return std::move(work->contents);
+  if (!work || !StillHolds(set, work->before)) return std::nullopt;
+  return NewContent{std::move(work->contents), std::move(work->contents_seen)};
 }
 
 // Locked files with their new contents, checked and ready to be put in place.
 struct Prepared {
   LockedSet set;
-  std::vector<std::string> contents;
+  NewContent made;
 };
 
 SetResult<Prepared> Prepare(const std::vector<MemberTarget>& targets, CheckedWrite* checked = nullptr,
@@ -97,9 +113,18 @@ SetResult<Prepared> Prepare(const std::vector<MemberTarget>& targets, CheckedWri
   auto set = LockedSet::Open(paths);
   if (!set) return std::unexpected(std::move(set.error()));
   if (auto kept = CheckedContents(checked, digest, *set)) return Prepared{std::move(*set), std::move(*kept)};
-  auto contents = NewContents(targets, *set);
-  if (!contents) return std::unexpected(std::move(contents.error()));
-  return Prepared{std::move(*set), std::move(*contents)};
+  auto made = NewContents(targets, *set);
+  if (!made) return std::unexpected(std::move(made.error()));
+  return Prepared{std::move(*set), std::move(*made)};
+}
+
+// What a check keeps of prepared work for the write after the question.
+CheckedWrite::Work WorkOf(std::uint64_t targets, Prepared& prepared) {
+  CheckedWrite::Work work{targets, {}, std::move(prepared.made.contents)};
+  work.contents_seen = std::move(prepared.made.seen);
+  work.before.reserve(prepared.set.size());
+  for (std::size_t i = 0; i < prepared.set.size(); ++i) work.before.push_back(prepared.set.seen(i));
+  return work;
 }
 
 }  // namespace
@@ -122,34 +147,23 @@ void CheckedWrite::Clear() {
 
 std::optional<CheckedOutcome> WriteChecked(CheckedWrite& checked, std::uint64_t request) {
   auto work = checked.Take(request);
-  if (!work || work->paths.size() != work->contents.size() || work->before.size() != work->contents.size()) {
-    return std::nullopt;
-  }
+  if (!work || work->paths.size() != work->contents.size()) return std::nullopt;
   auto set = LockedSet::Open(work->paths);
-  if (!set) return std::nullopt;
-  for (std::size_t i = 0; i < set->size(); ++i) {
-    if (work->before[i] != SeenOf(set->bytes(i))) return std::nullopt;
-  }
-  return CheckedOutcome{std::move(*set).Replace(std::move(work->contents)), std::move(work->labels)};
+  if (!set || !StillHolds(*set, work->before)) return std::nullopt;
+  return CheckedOutcome{std::move(*set).Replace(std::move(work->contents), std::move(work->contents_seen)),
+                        std::move(work->labels)};
 }
 
 SetResult<FileChanges> AddMembers(const std::vector<MemberTarget>& targets, CheckedWrite* checked) {
   auto prepared = Prepare(targets, checked, checked != nullptr ? DigestOf(targets) : 0);
   if (!prepared) return std::unexpected(std::move(prepared.error()));
-  return std::move(prepared->set).Replace(std::move(prepared->contents));
+  return std::move(prepared->set).Replace(std::move(prepared->made.contents), std::move(prepared->made.seen));
 }
 
 SetResult<> CheckMembers(const std::vector<MemberTarget>& targets, CheckedWrite* checked) {
   auto prepared = Prepare(targets);
   if (!prepared) return std::unexpected(std::move(prepared.error()));
-  if (checked != nullptr) {
-    CheckedWrite::Work work{DigestOf(targets), {}, std::move(prepared->contents)};
-    work.before.reserve(prepared->set.size());
-    for (std::size_t i = 0; i < prepared->set.size(); ++i) {
-      work.before.push_back(SeenOf(prepared->set.bytes(i)));
-    }
-    checked->Keep(std::move(work));
-  }
+  if (checked != nullptr) checked->Keep(WorkOf(DigestOf(targets), *prepared));
   return {};
 }
 
@@ -157,11 +171,9 @@ SetResult<> CheckMembers(const std::vector<MemberTarget>& targets, CheckedWrite&
                          std::vector<std::string> labels) {
   auto prepared = Prepare(targets);
   if (!prepared) return std::unexpected(std::move(prepared.error()));
-  CheckedWrite::Work work{request, {}, std::move(prepared->contents), {}, std::move(labels)};
-  for (std::size_t i = 0; i < prepared->set.size(); ++i) {
-    work.before.push_back(SeenOf(prepared->set.bytes(i)));
-    work.paths.push_back(targets[i].path);
-  }
+  CheckedWrite::Work work = WorkOf(request, *prepared);
+  work.labels = std::move(labels);
+  for (const MemberTarget& target : targets) work.paths.push_back(target.path);
   checked.Keep(std::move(work));
   return {};
 }

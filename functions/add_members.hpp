@@ -38,6 +38,8 @@ class CheckedWrite {
     // The files, and what names each in a failure, for WriteChecked; AddMembers has its targets.
     std::vector<std::string> paths = {};
     std::vector<std::string> labels = {};
+    // The size and checksum of each content, where worked out with it; else none.
+    std::vector<BytesSeen> contents_seen = {};
   };
   void Keep(Work work);
   // The work kept for `targets`, once; nothing when none was kept for them.

@@ -149,10 +149,17 @@ SetResult<LockedSet> LockedSet::Open(const std::vector<std::string>& paths) {
   return LockedSet(std::move(entries));
 }
 
-SetResult<FileChanges> LockedSet::Replace(std::vector<std::string> contents) && {
+const BytesSeen& LockedSet::seen(std::size_t i) const {
+  const Entry& entry = entries_[i];
+  if (!entry.seen) entry.seen = SeenOf(entry.bytes);
+  return *entry.seen;
+}
+
+SetResult<FileChanges> LockedSet::Replace(std::vector<std::string> contents, std::vector<BytesSeen> contents_seen) && {
   if (contents.size() != entries_.size()) {
     return std::unexpected(SetFailure{0, Error::Plain("replace: one new content per file is needed")});
   }
+  if (contents_seen.size() != contents.size()) contents_seen.clear();
   // Staged contents point at their locked files: they go first.
   std::vector<std::optional<StagedContent>> staged(entries_.size());
   std::vector<std::size_t> changing;  // the files whose bytes change, in the caller's order
@@ -165,14 +172,14 @@ SetResult<FileChanges> LockedSet::Replace(std::vector<std::string> contents) && 
   // while one waits for its sync; their checksums for the journal are worked out there too. A
   // staged content dropped unused leaves no trace.
   std::vector<std::optional<Error>> failed(changing.size());
-  std::vector<SeenChange> seen(changing.size());
+  std::vector<SeenChange> seen_changes(changing.size());
   OnDiskWorkers(changing.size(), [&](std::size_t k) {
     const std::size_t i = changing[k];
     // The journal keeps the old bytes of a file rewritten in place.
     auto content = StageContent(entries_[i].file, contents[i], InPlaceRewrite::OldBytes::kKeptByCaller);
     if (content) {
       staged[i].emplace(std::move(*content));
-      seen[k] = SeenChange{SeenOf(entries_[i].bytes), SeenOf(contents[i])};
+      seen_changes[k] = SeenChange{seen(i), contents_seen.empty() ? SeenOf(contents[i]) : contents_seen[i]};
     } else {
       failed[k] = std::move(content.error());
     }
@@ -191,7 +198,7 @@ SetResult<FileChanges> LockedSet::Replace(std::vector<std::string> contents) && 
   SyncFoldersOf(staged_names);
 
   // From here a death of the process leaves the files for the journal to put right.
-  auto journal = BeginJournal(changing, contents, staged_names, staged, seen);
+  auto journal = BeginJournal(changing, contents, staged_names, staged, seen_changes);
   if (!journal) return std::unexpected(std::move(journal.error()));
 
   FileChanges done;

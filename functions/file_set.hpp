@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "functions/atomic_write.hpp"
+#include "functions/checksum.hpp"
 #include "functions/file_lock.hpp"
 #include "functions/write_journal.hpp"
 #include "types/error.hpp"
@@ -49,20 +50,24 @@ class LockedSet {
   const std::string& path(std::size_t i) const { return entries_[i].path; }
   // The bytes read under the lock.
   const std::string& bytes(std::size_t i) const { return entries_[i].bytes; }
+  // Their size and checksum, worked out once. Calls for different files may run at once.
+  const BytesSeen& seen(std::size_t i) const;
 
   // Gives file i the bytes `contents[i]` (one per file). Every new content is written out and
   // synced, and the write recorded in the journal (write_journal.hpp), before any file
   // changes; should putting one in place fail, the files already changed get their old bytes
   // back, and should the process die half way, the next start finishes the write. Fails when
   // the journal cannot be written. Answers what changed, leaving out the files whose bytes
-  // stay the same. Spends the set: its locks go.
-  SetResult<FileChanges> Replace(std::vector<std::string> contents) &&;
+  // stay the same. Spends the set: its locks go. `contents_seen`, where the caller has them
+  // already, are the size and checksum of each content (one per file; else worked out here).
+  SetResult<FileChanges> Replace(std::vector<std::string> contents, std::vector<BytesSeen> contents_seen = {}) &&;
 
  private:
   struct Entry {
     std::string path;
     LockedFile file;
     std::string bytes;
+    mutable std::optional<BytesSeen> seen = {};
   };
   // The old and new bytes of a changing file as seen, for its journal entry.
   struct SeenChange {
