@@ -16,9 +16,13 @@ namespace {
 // A check holds a whole folder's text at once, tens of megabytes, first touched page by page:
 // in a virtual machine those faults cost more than the reading. With the allocator asking for
 // transparent huge pages and keeping large blocks in its heaps, a 40 x 10,000 folder takes
-// about 5,000 fewer faults and 75 ms less CPU. Its settings are read only when a process
-// starts, so the check starts itself once more with them, unless the user chose their own.
-constexpr const char* kCheckAllocatorSettings = "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=67108864";
+// about 5,000 fewer faults and 75 ms less CPU. Threads get heaps of their own otherwise, whose
+// pages are small and fresh for every file's rows: with one heap for all of them a 10 x
+// 100,000 folder takes about 5,000 faults fewer again and a third less CPU. The settings are
+// read only when a process starts, so the check starts itself once more with them, unless the
+// user chose their own.
+constexpr const char* kCheckAllocatorSettings =
+    "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=67108864:glibc.malloc.arena_max=1";
 
 void RestartWithCheckAllocatorSettings(char** argv) {
   if (std::getenv("GLIBC_TUNABLES") != nullptr) return;
