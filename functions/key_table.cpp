@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <thread>
 
 #include "functions/checksum.hpp"
 #include "functions/entry_notes.hpp"
@@ -292,11 +293,19 @@ types::Result<types::KeyTable> KeyTableOf(const std::string& folder, FolderEntri
   SourceRows rows = std::move(read->rows);
   types::KeyTable table;
   table.source = entries.languages[source].name;
-  const RowFinder finder(rows);
   MeantMarks marks = MarksOf(folder, notes);
   const KeyTableCache::Context context{folder, table.source, read->bytes,
                                        cache != nullptr ? MarksText(marks) : std::string()};
-  const TableChecks checks(rows.rows, rows.plain, entries.languages[source].code, std::move(marks));
+  // Every file waits for both: the finder, made on one thread, is made beside the checks'
+  // source side, which is worked out on all of them.
+  std::optional<RowFinder> made_finder;
+  std::optional<TableChecks> made_checks;
+  {
+    const std::jthread finding([&] { made_finder.emplace(rows); });
+    made_checks.emplace(rows.rows, rows.plain, entries.languages[source].code, std::move(marks));
+  }
+  const RowFinder& finder = *made_finder;
+  const TableChecks& checks = *made_checks;
 
   table.files.resize(entries.languages.size());
   // Set for a language file that holds no file to read: it leaves the columns for the notes.
