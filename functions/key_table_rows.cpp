@@ -145,7 +145,13 @@ RowFinder::RowFinder(const SourceRows& source) : rows_(source.rows.size()) {
     const std::string_view segment = path.substr(objects.empty() ? 0 : order_[objects.back()].first.size() + 1);
     // The key itself: a segment in quotes is its key written as a JSON string.
     std::string_view key = segment;
-    if (segment.starts_with('"')) {
+    // Mostly a key in quotes only for its dots: with no escape, its bytes are the key's.
+    const std::string_view inside =
+        segment.size() >= 2 && segment.ends_with('"') ? segment.substr(1, segment.size() - 2) : std::string_view();
+    if (segment.starts_with('"') && segment.size() >= 2 && segment.ends_with('"') &&
+        inside.find_first_of("\\\"") == std::string_view::npos) {
+      key = inside;
+    } else if (segment.starts_with('"')) {
       const auto parsed = ParsePathText(segment);
       if (parsed && parsed->size() == 1) {
         key = decoded_keys_.emplace_back((*parsed)[0]);
