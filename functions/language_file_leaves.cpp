@@ -117,24 +117,41 @@ std::size_t NameEnd(std::string_view text, std::size_t at) {
 // Whether every byte beyond ASCII in `text` belongs to a well-formed sequence, as the reader
 // takes a string's characters.
 bool WellFormed(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    if (static_cast<unsigned char>(text[at]) >= 0x80) {
-      // Characters beyond ASCII mostly come in runs (a word of a script), taken one by one.
-      const std::size_t length = json5::WellFormedLength(text, at);
-      if (length == 0) return false;  // it reads as U+FFFD, and marks the text as changed
-      at += length;
-      continue;
-    }
+  const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = at + text.size();
+  const auto continues = [](unsigned char byte) { return (byte & 0xC0) == 0x80; };
+  while (at < end) {
+    const unsigned char lead = *at;
+    const std::ptrdiff_t left = end - at;
+    if (lead < 0x80) {
 #ifdef __SSE2__
-    // Past the ASCII up to the next character beyond it, sixteen bytes at a time.
-    if (at + 16 <= text.size()) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-      const auto high_mask = static_cast<std::uint32_t>(_mm_movemask_epi8(bytes));
-      at += high_mask == 0 ? 16 : static_cast<std::size_t>(std::countr_zero(high_mask));
-      continue;
-    }
+      // Past the ASCII up to the next character beyond it, sixteen bytes at a time.
+      if (left >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const auto high_mask = static_cast<std::uint32_t>(_mm_movemask_epi8(bytes));
+        at += high_mask == 0 ? 16 : std::countr_zero(high_mask);
+        continue;
+      }
 #endif
-    ++at;
+      ++at;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      // Characters beyond ASCII mostly come in runs (a word of a script) of two or three bytes
+      // each, told here as the reader's table of well-formed sequences tells them.
+      if (left < 2 || !continues(at[1])) return false;
+      at += 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;   // overlong below U+0800
+      const unsigned char high = lead == 0xED ? 0x9F : 0xBF;  // surrogates
+      if (left < 3 || at[1] < low || at[1] > high || !continues(at[2])) return false;
+      at += 3;
+    } else {
+      // Four bytes, or none that starts a character: the reader's own answer. A byte that
+      // starts none reads as U+FFFD, and marks the text as changed.
+      const auto from = static_cast<std::size_t>(at - reinterpret_cast<const unsigned char*>(text.data()));
+      const std::size_t length = json5::WellFormedLength(text, from);
+      if (length == 0) return false;
+      at += length;
+    }
   }
   return true;
 }
