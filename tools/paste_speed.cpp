@@ -8,6 +8,8 @@
 // It works in a temporary folder of its own, with HOME there so that the configuration it writes
 // names the languages; the folder given is copied, never written.
 // Usage: paste_speed [--paste FOLDER] [--add] [--runs N]
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -108,6 +110,15 @@ int Paste(const fs::path& work, const fs::path& corpus, int runs) {
   return 0;
 }
 
+// The processor time of the whole process so far (every thread, user and system), in
+// milliseconds: beside the clock's figure, what a busy machine changes least.
+double ProcessorMilliseconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 // Language codes as bench/gen-fixture.mjs names them.
 std::vector<std::string> Codes(std::size_t count) {
   const char* known[] = {"de_DE", "fr_FR", "es_ES", "it_IT", "nl_NL", "pt_BR", "ru_RU", "ja_JP", "zh_CN", "ar_SA",
@@ -143,7 +154,7 @@ int AddOne(const fs::path& work, int runs) {
   Configure(work / "home", codes);
   std::string cells;
   for (const std::string& code : codes) cells += (cells.empty() ? "" : "\t") + ("New " + code);
-  std::vector<double> adds, checks, floors;
+  std::vector<double> adds, checks, floors, processor;
   functions::CheckedWrite checked;  // as the window keeps it from the question to the write
   const std::vector<fs::path> files = FilesOf(folder);
   for (int run = 0; run < runs; ++run) {
@@ -152,6 +163,7 @@ int AddOne(const fs::path& work, int runs) {
     const std::string key = "added_" + std::to_string(run);
     // What the window does after the press: the question's check and files, then the write.
     const auto start = Clock::now();
+    const double processor_start = ProcessorMilliseconds();
     auto ask = ui::AskTranslation(cells, folder.string(), key, &checked);
     if (ask.refusal) {
       std::fprintf(stderr, "add refused: %s\n", ask.refusal->c_str());
@@ -160,16 +172,17 @@ int AddOne(const fs::path& work, int runs) {
     checks.push_back(MillisecondsSince(start));
     const auto added = ui::AddTranslationHandler(cells, folder.string(), key, &checked);
     adds.push_back(MillisecondsSince(start));
+    processor.push_back(ProcessorMilliseconds() - processor_start);
     if (added.message != ui::kTranslationsAdded) {
       std::fprintf(stderr, "add failed: %s\n", added.message.c_str());
       return 1;
     }
   }
   const double floor = Median(floors);
-  char note[128];
-  std::snprintf(note, sizeof note, "(%.0f-%.0f ms, %d runs; the checks before the YES/NO %.0f ms)",
+  char note[160];
+  std::snprintf(note, sizeof note, "(%.0f-%.0f ms, %d runs; the checks before the YES/NO %.0f ms; processor %.0f ms)",
                 *std::min_element(adds.begin(), adds.end()), *std::max_element(adds.begin(), adds.end()), runs,
-                Median(checks));
+                Median(checks), Median(processor));
   // The whole flow within twice what rewriting the files unchanged takes.
   speed::PrintFigure("add one key to 200 files x 10,000 keys (median)", Median(adds), 2 * floor, floor, note);
   return 0;
