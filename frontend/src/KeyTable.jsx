@@ -7,6 +7,7 @@ import { shownFileName } from './tableFilter.js';
 import {
   HEADER_HEIGHT,
   ROW_HEIGHT,
+  NO_OVERSCAN,
   TIP_DOWN_ROWS,
   columnsInView,
   sameRange,
@@ -324,52 +325,93 @@ export default memo(function KeyTable({
   // An operation done has placed the keyboard where its rows went: closing its box leaves it there.
   const placedByOperation = useRef(false);
 
+  // Another folder or source, or another filter chosen by the user, starts at the top.
+  const shownTable = `${table.folder}\n${table.source}`;
+  const shownFolder = useRef(shownTable);
+  const shownFilter = useRef(filterKey);
+
   // Which rows and columns are drawn: read off the box after each draw of a new table, each
-  // scroll and each resize, and drawn before the scrolled frame is painted.
+  // scroll and each resize, and drawn before the scrolled frame is painted. A new table, or new
+  // rows, are drawn at once where the box will stand (from the size it had when last read), only
+  // the cells in view, so that their first frame is made in one pass of React and the engine; the
+  // overscan follows once that frame is painted.
   const boxRef = useRef(null);
+  const lastView = useRef({ top: 0, left: 0, width: 0, height: 0 });
   // With the last file column in view (`viewLast`), which places the tips.
-  const rangeOf = (view) => ({ ...visibleRange(layout, entries.length, view), viewLast: columnsInView(layout, view)[1] });
+  const rangeOf = (view, overscan) => ({ ...visibleRange(layout, entries.length, view, overscan), viewLast: columnsInView(layout, view)[1] });
   const sameView = (a, b) => sameRange(a, b) && a.viewLast === b.viewLast;
-  const [range, setRange] = useState(() => rangeOf({ top: 0, left: 0, width: 0, height: 0 }));
-  const viewOf = (box, at = { top: box.scrollTop, left: box.scrollLeft }) => ({
-    ...at,
-    width: box.clientWidth,
-    height: box.clientHeight,
-  });
+  // The range drawn, with the layout and count of lines it was worked out for.
+  const [drawn, setDrawn] = useState(() => ({ layout, count: entries.length, range: rangeOf(lastView.current, NO_OVERSCAN) }));
+  let range = drawn.range;
+  if (drawn.layout !== layout || drawn.count !== entries.length) {
+    const view = lastView.current;
+    const moved = shownFolder.current !== shownTable;
+    const top = moved || shownFilter.current !== filterKey ? 0 : view.top;
+    range = rangeOf({ ...view, top, left: moved ? 0 : view.left }, drawn.layout !== layout ? NO_OVERSCAN : undefined);
+  }
+  const showRange = (next) =>
+    setDrawn((current) =>
+      current.layout === layout && current.count === entries.length && sameView(current.range, next) ? current : { layout, count: entries.length, range: next },
+    );
+  const viewOf = (box, at = { top: box.scrollTop, left: box.scrollLeft }) => {
+    const view = { ...at, width: box.clientWidth, height: box.clientHeight };
+    lastView.current = view;
+    return view;
+  };
   const readRange = useCallback(
-    (synchronously) => {
+    (synchronously, overscan) => {
       const box = boxRef.current;
       if (!box) return;
-      const next = rangeOf(viewOf(box));
-      const update = () => setRange((current) => (sameView(current, next) ? current : next));
-      if (synchronously) flushSync(update);
-      else update();
+      const next = rangeOf(viewOf(box), overscan);
+      if (synchronously) flushSync(() => showRange(next));
+      else showRange(next);
     },
     [layout, entries.length],
   );
+  // The cells in view now, and those around them two frames later, after the measures of a load
+  // have seen the first one painted.
+  const overscanFrame = useRef(0);
+  const readInViewFirst = useCallback(() => {
+    readRange(false, NO_OVERSCAN);
+    const later = typeof requestAnimationFrame === 'function' ? requestAnimationFrame : (then) => setTimeout(then, 16);
+    const cancel = typeof cancelAnimationFrame === 'function' ? cancelAnimationFrame : clearTimeout;
+    cancel(overscanFrame.current);
+    overscanFrame.current = later(() => {
+      overscanFrame.current = later(() => readRange(false));
+    });
+  }, [readRange]);
+  // Other rows of the same table (a filter) are drawn with their overscan at once.
+  const layoutRead = useRef(null);
   useLayoutEffect(() => {
-    readRange(false);
-    const onResize = () => readRange(false);
+    if (layoutRead.current === layout) {
+      readRange(false);
+      return;
+    }
+    layoutRead.current = layout;
+    readInViewFirst();
+  }, [layout, readRange, readInViewFirst]);
+  const readRangeNow = useRef(readRange);
+  readRangeNow.current = readRange;
+  useLayoutEffect(() => {
+    const onResize = () => readRangeNow.current(false);
     window.addEventListener('resize', onResize);
     // The box also changes size with the window unchanged: it takes what the lines above it
-    // leave, and alerts and recent folders come and go there.
+    // leave, and alerts and recent folders come and go there. Observed once: each new observation
+    // reports the size anew, which drew the table again in the frame of a load.
     const observer = typeof ResizeObserver === 'function' ? new ResizeObserver(onResize) : null;
     if (observer && boxRef.current) observer.observe(boxRef.current);
     return () => {
       window.removeEventListener('resize', onResize);
       observer?.disconnect();
+      (typeof cancelAnimationFrame === 'function' ? cancelAnimationFrame : clearTimeout)(overscanFrame.current);
     };
-  }, [readRange]);
+  }, []);
   // An open menu stands where it was opened: it closes when the rows move from under it.
   const onScroll = useCallback(() => {
     readRange(true);
     setMenu(null);
   }, [readRange]);
 
-  // Another folder or source, or another filter chosen by the user, starts at the top.
-  const shownTable = `${table.folder}\n${table.source}`;
-  const shownFolder = useRef(shownTable);
-  const shownFilter = useRef(filterKey);
   // One file's gaps or problems shown: the box scrolls sideways so that its column stands first
   // beside the pinned key column (or as far as the box scrolls), again at each change of the
   // search, and goes back to where it was when they are no longer shown. The columns keep their
@@ -401,8 +443,9 @@ export default memo(function KeyTable({
     if (column >= 0) box.scrollLeft = layout.fileStarts[column];
     else if (leavingGaps && !otherTable) box.scrollLeft = leftBefore.current;
     else if (otherTable) box.scrollLeft = 0;
-    readRange(false);
-  }, [shownTable, filterKey, gapsFile, table, layout, readRange]);
+    if (otherTable) readInViewFirst();
+    else readRange(false);
+  }, [shownTable, filterKey, gapsFile, table, layout, readRange, readInViewFirst]);
 
   const { firstRow, lastRow, firstColumn, lastColumn } = range;
   const drawnRows = Math.min(lastRow, entries.length);
@@ -447,8 +490,7 @@ export default memo(function KeyTable({
       box.scrollTop = at.top;
       box.scrollLeft = at.left;
       // Drawn from where the box was asked to go: the scroll event comes a frame later.
-      const next = rangeOf(viewOf(box, at));
-      setRange((current) => (sameView(current, next) ? current : next));
+      showRange(rangeOf(viewOf(box, at)));
     }
     const place = onSection ? { section: structure.sections[entrySection(entry)].prefix } : { key: table.keys[entry], file: table.files[column].name };
     if (!onSection) columnBefore.current = column;

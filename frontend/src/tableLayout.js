@@ -7,6 +7,10 @@ export const HEADER_HEIGHT = 56;
 // Rows and columns drawn beyond each edge of the view, so a short scroll finds them drawn.
 export const OVERSCAN_ROWS = 6;
 export const OVERSCAN_COLUMNS = 2;
+const OVERSCAN = { rows: OVERSCAN_ROWS, columns: OVERSCAN_COLUMNS };
+// A table's first frame draws only what is in view: its rows and columns beyond come once it is
+// on screen, as the cells out of view cost that frame's style, layout and paint as much as those in it.
+export const NO_OVERSCAN = { rows: 0, columns: 0 };
 // Until the box has been measured (and in engines that lay nothing out).
 export const VIEW_GUESS = { width: 1600, height: 1000 };
 
@@ -90,14 +94,15 @@ function columnAt(starts, offset) {
 
 // The rows [firstRow, lastRow) and file columns [firstColumn, lastColumn) to draw for a box
 // scrolled to `top` and `left` that shows `width` x `height` pixels, the pinned parts included,
-// and the first row and column in view (`viewRow`, `viewColumn`), where the keyboard enters.
-export function visibleRange(layout, rowCount, { top, left, width, height }) {
+// and the first row and column in view (`viewRow`, `viewColumn`), where the keyboard enters;
+// `overscan` rows and columns more on each side.
+export function visibleRange(layout, rowCount, { top, left, width, height }, overscan = OVERSCAN) {
   const viewWidth = width > 0 ? width : VIEW_GUESS.width;
   const viewHeight = height > 0 ? height : VIEW_GUESS.height;
   const rowsFrom = Math.min(rowCount, Math.floor(Math.max(0, top) / ROW_HEIGHT));
   const rowsTo = Math.ceil((Math.max(0, top) + Math.max(0, viewHeight - HEADER_HEIGHT)) / ROW_HEIGHT);
-  const firstRow = Math.max(0, rowsFrom - OVERSCAN_ROWS);
-  const lastRow = Math.max(firstRow, Math.min(rowCount, rowsTo + OVERSCAN_ROWS));
+  const firstRow = Math.max(0, rowsFrom - overscan.rows);
+  const lastRow = Math.max(firstRow, Math.min(rowCount, rowsTo + overscan.rows));
 
   const columnCount = layout.fileWidths.length;
   // Beneath the pinned columns the file columns from `left` on are in view.
@@ -106,8 +111,8 @@ export function visibleRange(layout, rowCount, { top, left, width, height }) {
   const columnsFrom = columnAt(layout.fileStarts, from);
   // A column that starts at the right edge is not in view yet.
   const columnsTo = columnAt(layout.fileStarts, to - 1) + 1;
-  const firstColumn = Math.max(0, columnsFrom - OVERSCAN_COLUMNS);
-  const lastColumn = Math.max(firstColumn, Math.min(columnCount, columnsTo + OVERSCAN_COLUMNS));
+  const firstColumn = Math.max(0, columnsFrom - overscan.columns);
+  const lastColumn = Math.max(firstColumn, Math.min(columnCount, columnsTo + overscan.columns));
   const viewRow = Math.min(rowsFrom, Math.max(0, rowCount - 1));
   const viewColumn = Math.min(columnsFrom, Math.max(0, columnCount - 1));
   return { firstRow, lastRow, firstColumn, lastColumn, viewRow, viewColumn };

@@ -96,12 +96,30 @@ function expectRightCells() {
 }
 
 const range = (from, to) => Array.from({ length: to - from }, (_, i) => from + i);
+
+// Lets the frames after a table's first one pass, in which the cells around the view are drawn.
+const framesPass = () => act(() => new Promise((resolve) => setTimeout(resolve, 100)));
 const cellCount = () => screen.getByRole('table').querySelectorAll('[role="cell"], [role="rowheader"], [role="columnheader"]').length;
 
 // Loading 10,000 rows into the test's document takes seconds on a busy machine.
 describe('a key table of 40 files and 10,000 keys', { timeout: 30000 }, () => {
+  it('draws first only the cells in view, the rows and columns around them once on screen', async () => {
+    const { layout } = await load();
+    const rowsInView = Math.ceil((VIEW.height - HEADER_HEIGHT) / ROW_HEIGHT);
+    const first = expectRightCells();
+    expect(first.numbers).toEqual(range(1, rowsInView + 1));
+    // The last column drawn is the one the view's right edge cuts.
+    expect(layout.pinnedWidth + layout.fileStarts[first.columns.length]).toBeGreaterThanOrEqual(VIEW.width);
+    expect(layout.pinnedWidth + layout.fileStarts[first.columns.length - 1]).toBeLessThan(VIEW.width);
+    await framesPass();
+    const later = expectRightCells();
+    expect(later.numbers).toEqual(range(1, rowsInView + OVERSCAN_ROWS + 1));
+    expect(later.columns).toEqual(range(0, first.columns.length + OVERSCAN_COLUMNS));
+  });
+
   it('holds only the cells in and near the view, and says how large it is', async () => {
     const { layout } = await load();
+    await framesPass();
     const rowsInView = Math.ceil((VIEW.height - HEADER_HEIGHT) / ROW_HEIGHT);
     const { numbers, columns } = expectRightCells();
     expect(numbers).toEqual(range(1, rowsInView + OVERSCAN_ROWS + 1));

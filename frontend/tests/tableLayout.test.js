@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import {
   HEADER_HEIGHT,
+  NO_OVERSCAN,
   OVERSCAN_COLUMNS,
   OVERSCAN_ROWS,
   ROW_HEIGHT,
@@ -108,6 +109,16 @@ describe('visibleRange', () => {
     ['before the start (an elastic scroll)', { top: -50, left: -50 }, [0, rowsIn + OVERSCAN_ROWS], [0, 8 + OVERSCAN_COLUMNS]],
   ])('%s', (_, at, rows, columns) => {
     const range = visibleRange(layout, 1000, { ...view, ...at });
+    expect([range.firstRow, range.lastRow]).toEqual(rows);
+    expect([range.firstColumn, range.lastColumn]).toEqual(columns);
+  });
+
+  it.each([
+    ['at the top left', { top: 0, left: 0 }, [0, rowsIn], [0, 8]],
+    ['inside a row and a column', { top: 100 * ROW_HEIGHT + 5, left: 1050 }, [100, 100 + rowsIn + 1], [10, 19]],
+    ['at the bottom right', { top: 1000 * ROW_HEIGHT - 400, left: 3000 - 800 }, [1000 - rowsIn, 1000], [22, 30]],
+  ])('only the cells in view without overscan, %s', (_, at, rows, columns) => {
+    const range = visibleRange(layout, 1000, { ...view, ...at }, NO_OVERSCAN);
     expect([range.firstRow, range.lastRow]).toEqual(rows);
     expect([range.firstColumn, range.lastColumn]).toEqual(columns);
   });
