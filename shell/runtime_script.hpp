@@ -63,8 +63,10 @@ struct Settlement {
 
 inline constexpr std::string_view kRunBody = "window.__keldraneChannel.part(id, path, text);";
 
-// About what the page decodes in one task (a few milliseconds) for a large result.
-inline constexpr std::size_t kAnswerPieceBytes = 256 * 1024;
+// About what the page decodes in one task for a large result: some tens of milliseconds at most.
+// Smaller parts cost a round trip each between the app and the page, which a busy machine
+// stretches more than it stretches the decoding.
+inline constexpr std::size_t kAnswerPieceBytes = 1024 * 1024;
 
 // Resolves call `id` with the result, given as JSON text, or rejects it with the error's
 // text. Result text that is not JSON rejects the call with "error decoding result: ...".
