@@ -1,10 +1,12 @@
 #include "functions/language_file_leaves.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -20,6 +22,17 @@ constexpr std::size_t kMaxPlainDepth = 128;
 
 constexpr bool IsIdStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$'; }
 constexpr bool IsIdContinue(char c) { return IsIdStart(c) || (c >= '0' && c <= '9'); }
+
+// The words that name nothing, as the reader takes them.
+bool IsReservedWord(std::string_view word) {
+  static constexpr std::string_view kReserved[] = {
+      "break", "case", "catch", "class", "const", "continue", "debugger", "default", "delete", "do", "else",
+      "export", "extends", "finally", "for", "function", "if", "import", "in", "instanceof", "new", "return",
+      "super", "switch", "this", "throw", "try", "typeof", "var", "void", "while", "with", "yield", "let",
+      "static", "enum", "await", "implements", "package", "protected", "interface", "private", "public", "null",
+      "true", "false"};
+  return std::ranges::find(kReserved, word) != std::end(kReserved);
+}
 
 // The same by table, for the run of a name's characters: one look per byte.
 constexpr std::array<bool, 256> kIdContinueBytes = [] {
@@ -158,7 +171,8 @@ bool WellFormed(std::string_view text) {
 
 class PlainReader {
  public:
-  PlainReader(std::string_view text, bool json, LeafSink& sink) : text_(text), sink_(sink), json_(json) {}
+  PlainReader(std::string_view text, FileSyntax syntax, LeafSink& sink)
+      : text_(text), sink_(sink), json_(syntax == FileSyntax::kJson), typescript_(syntax == FileSyntax::kTypeScript) {}
 
   bool File() {
     if (text_.starts_with("\xEF\xBB\xBF")) at_ = 3;
@@ -166,8 +180,16 @@ class PlainReader {
       if (!SkipTrivia() || Peek() != '{' || !Object(0, true) || !SkipTrivia()) return false;
       return at_ == text_.size();
     }
-    if (!SkipTrivia() || !Word("export") || !SkipTrivia() || !Word("default") || !SkipTrivia()) return false;
+    if (!SkipTrivia()) return false;
+    if (Peek() != 'e') return NamedFile();
+    if (!Word("export") || !SkipTrivia() || !Word("default") || !SkipTrivia()) return false;
     if (Peek() != '{' || !Object(0, true)) return false;
+    return EndOfFile();
+  }
+
+ private:
+  // White space, comments and one semicolon at most, to the end.
+  bool EndOfFile() {
     if (!SkipTrivia()) return false;
     if (Peek() == ';') {
       ++at_;
@@ -176,7 +198,62 @@ class PlainReader {
     return at_ == text_.size();
   }
 
- private:
+  // The object given a name first, as a TypeScript module gives it its type:
+  //   [import type { Name, … } from 'x';] const name[: Name] = { … }; export default name[;]
+  // Every semicolon but the last is asked for: where a line break stands for one is the
+  // reader's to tell.
+  bool NamedFile() {
+    std::vector<std::string_view> imported;
+    while (typescript_ && Peek() == 'i') {
+      if (!Word("import") || !SkipTrivia() || !Word("type") || !SkipTrivia() || Peek() != '{') return false;
+      ++at_;
+      do {
+        std::string_view name;
+        if (!SkipTrivia() || !Name(name) || !SkipTrivia()) return false;
+        imported.push_back(name);
+      } while (Peek() == ',' && (++at_, true));
+      if (Peek() != '}') return false;
+      ++at_;
+      std::string_view from;
+      std::string scratch;
+      if (!SkipTrivia() || !Word("from") || !SkipTrivia() || (Peek() != '\'' && Peek() != '"') ||
+          !String(from, scratch, false) || !SkipTrivia() || Peek() != ';') {
+        return false;
+      }
+      ++at_;
+      if (!SkipTrivia()) return false;
+    }
+    std::string_view name;
+    if (!Word("const") || !SkipTrivia() || !Name(name) || !SkipTrivia()) return false;
+    // A name imported and declared too is declared twice.
+    if (std::ranges::find(imported, name) != imported.end()) return false;
+    if (typescript_ && Peek() == ':') {
+      std::string_view type;
+      ++at_;
+      if (!SkipTrivia() || !Name(type) || !SkipTrivia()) return false;
+    }
+    if (Peek() != '=') return false;
+    ++at_;
+    if (!SkipTrivia() || Peek() != '{' || !Object(0, true) || !SkipTrivia() || Peek() != ';') return false;
+    ++at_;
+    std::string_view exported;
+    if (!SkipTrivia() || !Word("export") || !SkipTrivia() || !Word("default") || !SkipTrivia() || !Name(exported)) {
+      return false;
+    }
+    return exported == name && EndOfFile();
+  }
+
+  // A name of ASCII letters, digits, _ and $ that is no reserved word.
+  bool Name(std::string_view& name) {
+    if (!IsIdStart(Peek())) return false;
+    const std::size_t begin = at_;
+    at_ = NameEnd(text_, at_);
+    const char next = Peek();
+    if (next == '\\' || static_cast<unsigned char>(next) >= 0x80) return false;
+    name = text_.substr(begin, at_ - begin);
+    return !IsReservedWord(name);
+  }
+
   char Peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
 
   // A keyword standing alone: no character of a name follows it.
@@ -359,6 +436,7 @@ class PlainReader {
   std::string key_scratch_;
   std::string text_scratch_;
   bool json_ = false;  // strict JSON: double quotes, JSON's escapes, no comments, no comma before a brace
+  bool typescript_ = false;
 };
 
 }  // namespace
@@ -368,7 +446,7 @@ PlainRead ReadPlainLeaves(std::string_view bytes, FileSyntax syntax, LeafSink& s
   // no search of its own here. Markers stand at the start of a line, and a line starts only
   // between tokens (no string this reading takes holds a line break), where none of <, |, = or >
   // is taken, or in a block comment, which is given up on when it holds =======.
-  PlainReader reader(bytes, syntax == FileSyntax::kJson, sink);
+  PlainReader reader(bytes, syntax, sink);
   return reader.File() ? PlainRead::kRead : PlainRead::kNotPlain;
 }
 

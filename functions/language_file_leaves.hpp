@@ -3,6 +3,8 @@
 // kept, each member told as it is met. It takes only what it is sure reads as LanguageFile
 // reads it,
 //   export default { key: 'text', "quoted key": "text", nested: { … }, … } [;]
+// or the same object named first, as a TypeScript module names it to give it its type,
+//   [import type { Messages } from './types';] const messages[: Messages] = { … }; export default messages [;]
 // with comments and white space between, and gives up on anything else (another form, a
 // number, a name, a template, a repeated key's place, an escape beyond the simple ones, bytes
 // that are no UTF-8, …), so that the caller reads the file whole instead. It never faults: a
