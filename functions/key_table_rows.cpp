@@ -97,7 +97,7 @@ std::optional<SourceRows> PlainRowsOf(std::string_view bytes, FileSyntax syntax)
   RowsSink sink;
   // A language file is mostly one member a line.
   sink.Reserve(json5::LinesIn(bytes));
-  if (ReadPlainLeaves(bytes, syntax, sink) != PlainRead::kRead) return std::nullopt;
+  if (ReadPlainLeaves(bytes, syntax, sink, PlainForms::kNamedToo) != PlainRead::kRead) return std::nullopt;
   return std::move(sink).Rows();
 }
 
@@ -270,7 +270,7 @@ class RowFinder::PlainSink final : public LeafSink {
 std::optional<std::vector<std::size_t>> RowFinder::MissingPlain(
     std::string_view bytes, FileSyntax syntax, const std::function<void(std::size_t, std::string_view)>& held) const {
   PlainSink sink(*this, held);
-  if (ReadPlainLeaves(bytes, syntax, sink) != PlainRead::kRead) return std::nullopt;
+  if (ReadPlainLeaves(bytes, syntax, sink, PlainForms::kNamedToo) != PlainRead::kRead) return std::nullopt;
   return sink.Missing();
 }
 

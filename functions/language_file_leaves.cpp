@@ -171,8 +171,12 @@ bool WellFormed(std::string_view text) {
 
 class PlainReader {
  public:
-  PlainReader(std::string_view text, FileSyntax syntax, LeafSink& sink)
-      : text_(text), sink_(sink), json_(syntax == FileSyntax::kJson), typescript_(syntax == FileSyntax::kTypeScript) {}
+  PlainReader(std::string_view text, FileSyntax syntax, PlainForms forms, LeafSink& sink)
+      : text_(text),
+        sink_(sink),
+        json_(syntax == FileSyntax::kJson),
+        typescript_(syntax == FileSyntax::kTypeScript),
+        named_(forms == PlainForms::kNamedToo) {}
 
   bool File() {
     if (text_.starts_with("\xEF\xBB\xBF")) at_ = 3;
@@ -181,7 +185,7 @@ class PlainReader {
       return at_ == text_.size();
     }
     if (!SkipTrivia()) return false;
-    if (Peek() != 'e') return NamedFile();
+    if (Peek() != 'e') return named_ && NamedFile();
     if (!Word("export") || !SkipTrivia() || !Word("default") || !SkipTrivia()) return false;
     if (Peek() != '{' || !Object(0, true)) return false;
     return EndOfFile();
@@ -437,16 +441,17 @@ class PlainReader {
   std::string text_scratch_;
   bool json_ = false;  // strict JSON: double quotes, JSON's escapes, no comments, no comma before a brace
   bool typescript_ = false;
+  bool named_ = false;  // the object may be named first
 };
 
 }  // namespace
 
-PlainRead ReadPlainLeaves(std::string_view bytes, FileSyntax syntax, LeafSink& sink) {
+PlainRead ReadPlainLeaves(std::string_view bytes, FileSyntax syntax, LeafSink& sink, PlainForms forms) {
   // A file with conflict markers reads as nothing at all, which only the reader says; it needs
   // no search of its own here. Markers stand at the start of a line, and a line starts only
   // between tokens (no string this reading takes holds a line break), where none of <, |, = or >
   // is taken, or in a block comment, which is given up on when it holds =======.
-  PlainReader reader(bytes, syntax, sink);
+  PlainReader reader(bytes, syntax, forms, sink);
   return reader.File() ? PlainRead::kRead : PlainRead::kNotPlain;
 }
 

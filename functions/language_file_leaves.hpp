@@ -3,7 +3,8 @@
 // kept, each member told as it is met. It takes only what it is sure reads as LanguageFile
 // reads it,
 //   export default { key: 'text', "quoted key": "text", nested: { … }, … } [;]
-// or the same object named first, as a TypeScript module names it to give it its type,
+// or, when asked (PlainForms::kNamedToo), the same object named first, as a TypeScript module
+// names it to give it its type,
 //   [import type { Messages } from './types';] const messages[: Messages] = { … }; export default messages [;]
 // with comments and white space between, and gives up on anything else (another form, a
 // number, a name, a template, a repeated key's place, an escape beyond the simple ones, bytes
@@ -38,7 +39,14 @@ enum class PlainRead {
   kNotPlain,  // given up: the sink heard part of the file, or nothing
 };
 
+// The forms of a file that a quick reading takes.
+enum class PlainForms {
+  kExported,  // export default { … } alone
+  kNamedToo,  // and the object named first: … const name[: Type] = { … }; export default name
+};
+
 // Reads `bytes` (the whole file, as LanguageFile::Read takes it) of `syntax` the quick way.
-PlainRead ReadPlainLeaves(std::string_view bytes, FileSyntax syntax, LeafSink& sink);
+PlainRead ReadPlainLeaves(std::string_view bytes, FileSyntax syntax, LeafSink& sink,
+                          PlainForms forms = PlainForms::kExported);
 
 }  // namespace functions

@@ -259,6 +259,43 @@ TEST(PlainLeavesTest, TellsWhatTheTreeTellsOrGivesUp) {
   }
 }
 
+// Tells what it hears as text: "key=text", "key{", "}".
+class HeardSink final : public functions::LeafSink {
+ public:
+  Next Object(std::string_view key) override {
+    heard += std::string(key) + "{ ";
+    return Next::kDescend;
+  }
+  void Leave() override { heard += "} "; }
+  Next Text(std::string_view key, std::string_view text) override {
+    heard += std::string(key) + "=" + std::string(text) + " ";
+    return Next::kSkip;
+  }
+  std::string heard;
+};
+
+// An object named first is read only by a caller that asks for that form; any other hears of
+// the file no more than that it is not read so.
+TEST(PlainLeavesTest, ReadsAnObjectNamedFirstOnlyWhenAsked) {
+  const struct {
+    std::string_view file;
+    FileSyntax syntax;
+  } cases[] = {
+      {"const m = { a: 'x', b: { c: 'y' } }; export default m;", FileSyntax::kJavaScript},
+      {"import type { M } from './m';\nconst m: M = { a: 'x', b: { c: 'y' } };\nexport default m;\n", FileSyntax::kTypeScript},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    HeardSink asked;
+    EXPECT_EQ(functions::ReadPlainLeaves(c.file, c.syntax, asked, functions::PlainForms::kNamedToo),
+              functions::PlainRead::kRead);
+    EXPECT_EQ(asked.heard, "a=x b{ c=y } ");
+    HeardSink not_asked;
+    EXPECT_EQ(functions::ReadPlainLeaves(c.file, c.syntax, not_asked), functions::PlainRead::kNotPlain);
+    EXPECT_EQ(not_asked.heard, "");
+  }
+}
+
 // A source's rows, and the objects they lie in, the quick way and from the tree.
 TEST(PlainLeavesTest, SourceRowsAreTheTrees) {
   const struct {
