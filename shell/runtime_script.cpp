@@ -57,6 +57,7 @@ std::string MessageChannelScript(std::string_view token) {
   const stringify = JSON.stringify;
   const parse = JSON.parse;
   const isArray = Array.isArray;
+  const later = setTimeout;
   const pending = new Map();
   let next = 0;
   const clock = typeof performance === "object" && performance !== null ? performance : null;
@@ -91,18 +92,21 @@ std::string MessageChannelScript(std::string_view token) {
         }
       });
     },
-    // One run of a large answer's elements, decoded now, in its own task, rather than all of
-    // them at once with the rest of the answer.
+    // One run of a large answer's elements, decoded in a task of its own rather than all of
+    // them at once with the rest of the answer; the host may send the next run meanwhile.
     part(id, path, elementsText) {
       const entry = pending.get(id);
-      if (entry === undefined || entry.fault !== undefined) return;
-      try {
-        const run = [parse(path), parse("[" + elementsText + "]")];
-        if (entry.runs === undefined) entry.runs = [run];
-        else entry.runs.push(run);
-      } catch (parseError) {
-        entry.fault = parseError;
-      }
+      if (entry === undefined) return;
+      if (entry.runs === undefined) entry.runs = [];
+      const runs = entry.runs;
+      later(() => {
+        if (entry.fault !== undefined) return;
+        try {
+          runs.push([parse(path), parse("[" + elementsText + "]")]);
+        } catch (parseError) {
+          entry.fault = parseError;
+        }
+      }, 0);
     },
     settle(id, error, resultText, host) {
       const arrived = now();
@@ -113,23 +117,28 @@ std::string MessageChannelScript(std::string_view token) {
         entry.reject(error);
         return;
       }
-      let value;
-      try {
-        if (entry.fault !== undefined) throw entry.fault;
-        value = parse(resultText);
-        // The runs of a large answer, decoded as they came, back in the arrays they were cut from.
-        for (const [path, elements] of entry.runs ?? []) {
-          let target = value;
-          for (const key of path) target = target !== null && typeof target === "object" ? target[key] : undefined;
-          if (!isArray(target)) throw new Error("a part of the answer has no array to go into");
-          for (let i = 0; i < elements.length; i++) target[target.length] = elements[i];
+      const finish = () => {
+        let value;
+        try {
+          if (entry.fault !== undefined) throw entry.fault;
+          value = parse(resultText);
+          // The runs of a large answer back in the arrays they were cut from.
+          for (const [path, elements] of entry.runs ?? []) {
+            let target = value;
+            for (const key of path) target = target !== null && typeof target === "object" ? target[key] : undefined;
+            if (!isArray(target)) throw new Error("a part of the answer has no array to go into");
+            for (let i = 0; i < elements.length; i++) target[target.length] = elements[i];
+          }
+        } catch (parseError) {
+          entry.reject("error decoding result: " + String(parseError));
+          return;
         }
-      } catch (parseError) {
-        entry.reject("error decoding result: " + String(parseError));
-        return;
-      }
-      record(entry, arrived, host);
-      entry.resolve(value);
+        record(entry, arrived, host);
+        entry.resolve(value);
+      };
+      // After the tasks that decode its runs, which run in the order they were queued.
+      if (entry.runs === undefined) finish();
+      else later(finish, 0);
     },
   });
   Object.defineProperty(window, "__keldraneChannel", { value: channel });
