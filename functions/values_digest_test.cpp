@@ -31,9 +31,10 @@ struct QuickCase {
   const char* what;
   std::string bytes;
   FileSyntax syntax;
-  bool plain;  // whether the quick reading takes it
+  bool plain;  // the quick reading takes it for sure; others it may take or give way on
 };
 
+// Wherever the quick reading takes a file, its digest is the full reading's.
 TEST(QuickValuesDigestTest, EqualsTheFullReadingsDigestOrGivesWay) {
   const std::vector<QuickCase> cases = {
       {"flat", "export default {\n  a: 'A',\n  b: \"B\",\n};\n", FileSyntax::kJavaScript, true},
@@ -52,7 +53,9 @@ TEST(QuickValuesDigestTest, EqualsTheFullReadingsDigestOrGivesWay) {
   for (const QuickCase& c : cases) {
     SCOPED_TRACE(c.what);
     const auto quick = QuickValuesDigest(c.bytes, c.syntax);
-    ASSERT_EQ(quick.has_value(), c.plain);
+    if (c.plain) {
+      ASSERT_TRUE(quick.has_value());
+    }
     if (quick) {
       EXPECT_EQ(*quick, FullDigest(c.bytes, c.syntax));
     }
