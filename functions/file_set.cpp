@@ -14,6 +14,7 @@
 #include "functions/key_rules.hpp"
 #include "functions/limits.hpp"
 #include "functions/on_disk_workers.hpp"
+#include "functions/on_workers.hpp"
 #include "functions/read_all.hpp"
 #include "functions/write_journal.hpp"
 
@@ -120,7 +121,7 @@ SetResult<LockedSet> LockedSet::Open(const std::vector<std::string>& paths) {
   std::vector<std::size_t> order(count);
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return resolved[a] < resolved[b]; });
-  std::vector<std::optional<Entry>> slots(count);
+  std::vector<std::optional<LockedFile>> locked(count);
   for (const std::size_t i : order) {
     if (failures.Has(i)) continue;
     auto file = LockedFile::Open(paths[i], resolved[i]);
@@ -134,12 +135,21 @@ SetResult<LockedSet> LockedSet::Open(const std::vector<std::string>& paths) {
       failures.Mark(i, Error::System("open", paths[i], file->writable() ? EACCES : file->write_error()));
       continue;
     }
-    auto bytes = ReadAll(paths[i], file->fd(), kMaxLanguageFileBytes);
-    if (!bytes) {
-      failures.Mark(i, std::move(bytes.error()));
+    locked[i].emplace(std::move(*file));
+  }
+  // Read once every lock is held, a few files at once.
+  std::vector<std::optional<types::Result<std::string>>> read(count);
+  OnWorkers(count, [&](std::size_t i) {
+    if (locked[i]) read[i].emplace(ReadAll(paths[i], locked[i]->fd(), kMaxLanguageFileBytes));
+  });
+  std::vector<std::optional<Entry>> slots(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!read[i]) continue;
+    if (!*read[i]) {
+      failures.Mark(i, std::move(read[i]->error()));
       continue;
     }
-    slots[i].emplace(Entry{paths[i], std::move(*file), std::move(*bytes)});
+    slots[i].emplace(Entry{paths[i], std::move(*locked[i]), std::move(**read[i])});
   }
   if (failures.failure()) return std::unexpected(failures.Take());
 
