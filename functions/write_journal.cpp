@@ -318,8 +318,8 @@ std::expected<WriteJournal, JournalFailure> WriteJournal::Begin(const std::strin
   std::size_t offset = 0;
   for (std::size_t i = 0; i < files.size(); ++i) {
     const JournalFile& file = files[i];
-    const BytesSeen before = file.before_seen.value_or(SeenOf(file.before));
-    const BytesSeen after = file.after_seen.value_or(SeenOf(file.after));
+    const BytesSeen before = file.before_seen ? *file.before_seen : SeenOf(file.before);
+    const BytesSeen after = file.after_seen ? *file.after_seen : SeenOf(file.after);
     Json entry{{"path", file.path},          {"shown", file.shown},          {"old_size", before.size},
                {"old_sum", before.checksum}, {"new_size", after.size}, {"new_sum", after.checksum}};
     if (!file.staged.empty()) {
