@@ -6,8 +6,8 @@ import { tableFilter as tableFilterAtom } from './atoms.js';
 import { shownFileName } from './tableFilter.js';
 import {
   HEADER_HEIGHT,
-  ROW_HEIGHT,
   NO_OVERSCAN,
+  ROW_HEIGHT,
   TIP_DOWN_ROWS,
   columnsInView,
   sameRange,
@@ -72,6 +72,10 @@ function ActionsButton({ label, ...data }) {
 function ColumnGap({ width }) {
   return width > 0 ? <div aria-hidden="true" className="key-table-gap" style={{ width }} /> : null;
 }
+
+// The next animation frame (a timer where there are none), and its cancel.
+const nextFrame = (then) => (typeof requestAnimationFrame === 'function' ? requestAnimationFrame(then) : setTimeout(then, 16));
+const cancelFrame = (id) => (typeof cancelAnimationFrame === 'function' ? cancelAnimationFrame(id) : clearTimeout(id));
 
 // `rowsFromTop`: the rows in view above this one; `viewFirst`, `viewLast`: the first and last file
 // columns in view. Both place the tips so that they open inside the box. A mark is a tooltip only
@@ -368,16 +372,14 @@ export default memo(function KeyTable({
     },
     [layout, entries.length],
   );
-  // The cells in view now, and those around them two frames later, after the measures of a load
-  // have seen the first one painted.
+  // The cells in view now, and those around them two frames later, once the first frame is on
+  // screen.
   const overscanFrame = useRef(0);
   const readInViewFirst = useCallback(() => {
     readRange(false, NO_OVERSCAN);
-    const later = typeof requestAnimationFrame === 'function' ? requestAnimationFrame : (then) => setTimeout(then, 16);
-    const cancel = typeof cancelAnimationFrame === 'function' ? cancelAnimationFrame : clearTimeout;
-    cancel(overscanFrame.current);
-    overscanFrame.current = later(() => {
-      overscanFrame.current = later(() => readRange(false));
+    cancelFrame(overscanFrame.current);
+    overscanFrame.current = nextFrame(() => {
+      overscanFrame.current = nextFrame(() => readRange(false));
     });
   }, [readRange]);
   // Other rows of the same table (a filter) are drawn with their overscan at once.
@@ -403,7 +405,7 @@ export default memo(function KeyTable({
     return () => {
       window.removeEventListener('resize', onResize);
       observer?.disconnect();
-      (typeof cancelAnimationFrame === 'function' ? cancelAnimationFrame : clearTimeout)(overscanFrame.current);
+      cancelFrame(overscanFrame.current);
     };
   }, []);
   // An open menu stands where it was opened: it closes when the rows move from under it.
