@@ -17,11 +17,33 @@ TableChecks::TableChecks(const std::vector<types::KeyRow>& rows, const std::vect
   OnWorkers(parts_.size(), [&](std::size_t part) {
     const std::size_t first = part * kPart;
     const std::size_t end = std::min(rows.size(), first + kPart);
-    parts_[part].resize(end - first);
+    Part& filled = parts_[part];
+    filled.rows.resize(end - first);
     for (std::size_t row = first; row < end; ++row) {
-      if (row < plain.size() && plain[row]) parts_[part][row - first].emplace(rows[row].text);
+      if (row >= plain.size() || !plain[row]) continue;
+      RowSource& source = filled.rows[row - first];
+      if (auto plain_source = PlainSource::Of(rows[row].text)) {
+        source.plain = *plain_source;
+        source.kind = RowSource::kPlain;
+      } else {
+        source.full_index = static_cast<std::uint32_t>(filled.full.size());
+        source.kind = RowSource::kFull;
+        filled.full.emplace_back(rows[row].text);
+      }
     }
   });
+}
+
+void TableChecks::CheckRow(std::size_t row, std::string_view translation, const TranslationChecker& checker,
+                           std::vector<Finding>& found) const {
+  if (row >= rows_count_) return;
+  const Part& part = parts_[row / kPart];
+  const RowSource& source = part.rows[row % kPart];
+  if (source.kind == RowSource::kPlain) {
+    checker.Check(source.plain, translation, found);
+  } else if (source.kind == RowSource::kFull) {
+    checker.Check(part.full[source.full_index], translation, found);
+  }
 }
 
 TableChecks::OfFile::OfFile(const TableChecks& checks, types::FileColumn& column)
@@ -37,10 +59,9 @@ void TableChecks::OfFile::Rewind(Mark mark) {
 }
 
 void TableChecks::OfFile::HeldText(std::size_t row, std::string_view text) {
-  const SourceText* source = checks_.SourceOf(row);
-  if (source == nullptr) return;
   found_.clear();
-  checker_.Check(*source, text, found_);
+  checks_.CheckRow(row, text, checker_, found_);
+  if (found_.empty()) return;
   for (Finding& finding : found_) {
     if (finding.kind == FindingKind::kIdentical && checks_.marks_.Identical(column_.code, checks_.rows_[row].key)) {
       column_.meant.push_back(row);

@@ -2,6 +2,7 @@
 // The checks of the texts a table's files hold against the source's: the source's side worked
 // out once, each file's on the thread that reads it.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@ namespace functions {
 class TableChecks {
  public:
   // `rows` and `plain` (whether each row's value is a text) are the table's, and must outlive
-  // the checks; `source_code` is the source file's language code.
+  // the checks unchanged (their texts are viewed, not copied); `source_code` is the source file's language code.
   TableChecks(const std::vector<types::KeyRow>& rows, const std::vector<bool>& plain, std::string source_code,
               MeantMarks marks);
 
@@ -51,16 +52,24 @@ class TableChecks {
 
  private:
   const std::vector<types::KeyRow>& rows_;
-  // The source text of `row`, or null where it is no text.
-  const SourceText* SourceOf(std::size_t row) const {
-    if (row >= rows_count_) return nullptr;
-    const auto& source = parts_[row / kPart][row % kPart];
-    return source ? &*source : nullptr;
-  }
+  // What the checks hold a row's translations against: most source texts are plain, kept in a
+  // few bytes that view the row's text; the others are worked out in full, in their part.
+  struct RowSource {
+    enum Kind : std::uint8_t { kNone, kPlain, kFull };
+    PlainSource plain;  // a kPlain row's; a kFull row's index in its part's `full` as `full_index`
+    std::uint32_t full_index = 0;
+    Kind kind = kNone;
+  };
+  struct Part {
+    std::vector<RowSource> rows;
+    std::vector<SourceText> full;
+  };
+  void CheckRow(std::size_t row, std::string_view translation, const TranslationChecker& checker,
+                std::vector<Finding>& found) const;
 
   static constexpr std::size_t kPart = 4096;
-  // One per row, none where it is no text, in parts of kPart rows.
-  std::vector<std::vector<std::optional<SourceText>>> parts_;
+  // The rows' sources, in parts of kPart rows.
+  std::vector<Part> parts_;
   std::size_t rows_count_ = 0;
   std::string source_code_;
   MeantMarks marks_;

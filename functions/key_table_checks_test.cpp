@@ -96,3 +96,34 @@ TEST(KeyTableChecksTest, NamespacesHaveTheirProblemsOnTheirOwnRows) {
 }
 
 }  // namespace
+
+// Plain source texts and ones with placeholders are kept apart, in parts of a few thousand rows:
+// each translation must still be held against its own row's source, across the parts.
+TEST(KeyTableChecksTest, EveryRowIsHeldAgainstItsOwnSourceAcrossParts) {
+  constexpr int kRows = 9000;
+  std::string source = "export default {\n";
+  std::string translation = "export default {\n";
+  std::vector<std::string> expected;
+  for (int row = 0; row < kRows; ++row) {
+    const std::string key = "k" + std::to_string(row);
+    // Every third source has a placeholder of its own row; the rest are plain, each its own text.
+    const bool placeholder = row % 3 == 0;
+    const std::string text = placeholder ? "Row {v" + std::to_string(row) + "}" : "Row number " + std::to_string(row);
+    source += key + ":'" + text + "',\n";
+    if (row % 1000 == 7) {
+      // A plain source's text with the next row's placeholder kept: the wrong source would pass it.
+      translation += key + ":'Zeile {v" + std::to_string(row + 1) + "}',\n";
+      expected.push_back(key + " placeholder");
+    } else if (row % 1000 == 9) {
+      translation += key + ":'" + text + "',\n";
+      expected.push_back(key + " identical");
+    } else {
+      translation += key + ":'Zeile " + (placeholder ? "{v" + std::to_string(row) + "}" : std::to_string(row)) + "',\n";
+    }
+  }
+  TempDir dir;
+  WriteBytes(dir / "en_US.js", source + "}\n");
+  WriteBytes(dir / "de_DE.js", translation + "}\n");
+  const auto table = Load(dir);
+  EXPECT_EQ(Problems(table, "de_DE.js"), expected);
+}

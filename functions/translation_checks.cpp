@@ -1,7 +1,9 @@
 #include "functions/translation_checks.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstring>
 
 #include "functions/translation_check_text.hpp"
 
@@ -42,7 +44,26 @@ void DescribeEnd(std::string& reason, std::uint8_t source_run, std::uint8_t run,
   }
 }
 
+// Whether `text` holds a byte that may start a placeholder of any style a source is read for
+// ("{", "%", ":") or a tag ("<"). Without one, the full readings of the text find nothing.
+bool MayHoldMarkup(std::string_view text) {
+  static constexpr auto kStarts = [] {
+    std::array<bool, 256> starts{};
+    starts['{'] = starts['%'] = starts[':'] = starts['<'] = true;
+    return starts;
+  }();
+  return std::ranges::any_of(text, [](char c) { return kStarts[static_cast<unsigned char>(c)]; });
+}
+
+// SamenessMatters of a text without placeholders and tags, whose bare form is itself.
+bool PlainSamenessMatters(std::string_view text) { return HasLetters(text) && !ReadsTheSameEverywhere(text); }
+
 }  // namespace
+
+std::optional<PlainSource> PlainSource::Of(std::string_view text) {
+  if (MayHoldMarkup(text) || IsBlank(text)) return std::nullopt;
+  return PlainSource{text, LeadingWhitespace(text), TrailingWhitespace(text)};
+}
 
 std::string_view FindingKindName(FindingKind kind) {
   switch (kind) {
@@ -69,6 +90,9 @@ bool IsHardFinding(FindingKind kind) {
 }
 
 SourceText::SourceText(std::string_view text) : text_(text), blank_(IsBlank(text)) {
+  leading_ = LeadingWhitespace(text_);
+  trailing_ = TrailingWhitespace(text_);
+  if (!MayHoldMarkup(text_)) return;
   // Which styles it uses, all looked for; only those are looked for in its translations.
   bool branches = false;
   ForEachPlaceholder(text_, {.printf = true, .colon = true, .icu = false}, [&](const Placeholder& placeholder) {
@@ -83,8 +107,6 @@ SourceText::SourceText(std::string_view text) : text_(text), blank_(IsBlank(text
   }
   placeholders_ = SourcePlaceholders(text_, syntax_);
   tags_ = SourceTags(text_);
-  leading_ = LeadingWhitespace(text_);
-  trailing_ = TrailingWhitespace(text_);
 }
 
 bool SourceText::SamenessMatters() const {
@@ -96,16 +118,36 @@ bool SourceText::SamenessMatters() const {
 TranslationChecker::TranslationChecker(std::string_view source_code, std::string_view language_code)
     : source_code_(source_code), same_language_(SamePrimaryLanguage(source_code, language_code)), icu_(language_code) {}
 
+bool TranslationChecker::CheckedEmpty(std::string_view translation, bool no_leading, std::vector<Finding>& out) const {
+  if (no_leading || !IsBlank(translation)) return false;
+  out.push_back({FindingKind::kEmpty, translation.empty() ? "is empty" : "holds only spaces"});
+  return true;
+}
+
+void TranslationChecker::Check(const PlainSource& source, std::string_view translation, std::vector<Finding>& out) const {
+  const bool no_leading = SurelyNoLeadingWhitespace(translation);
+  const bool no_trailing = SurelyNoTrailingWhitespace(translation);
+  if (CheckedEmpty(translation, no_leading, out)) return;
+  // A translation that adds a brace or a tag to a plain source is rare: its findings are the
+  // full reading's.
+  const auto holds = [&](char c) { return std::memchr(translation.data(), c, translation.size()) != nullptr; };
+  if (holds('{') || holds('<')) {
+    Check(SourceText(source.text), translation, out);
+    return;
+  }
+  CheckSpaces(source.leading, source.trailing, translation, no_leading, no_trailing, out);
+  if (!same_language_ && translation == source.text && PlainSamenessMatters(source.text)) {
+    out.push_back({FindingKind::kIdentical, "reads the same as " + source_code_});
+  }
+}
+
 void TranslationChecker::Check(const SourceText& source, std::string_view translation, std::vector<Finding>& out) const {
   if (source.blank_) return;
   // Most translations show at their first and last bytes that they hold no white space there.
   const bool no_leading = SurelyNoLeadingWhitespace(translation);
   const bool no_trailing = SurelyNoTrailingWhitespace(translation);
   // An empty translation says all there is to say about it.
-  if (!no_leading && IsBlank(translation)) {
-    out.push_back({FindingKind::kEmpty, translation.empty() ? "is empty" : "holds only spaces"});
-    return;
-  }
+  if (CheckedEmpty(translation, no_leading, out)) return;
   if (!source.placeholders_.Match(translation, source.syntax_)) {
     std::string reason = source.placeholders_.Differences(translation, source.syntax_, source_code_);
     if (!reason.empty()) out.push_back({FindingKind::kPlaceholder, std::move(reason)});
@@ -118,21 +160,22 @@ void TranslationChecker::Check(const SourceText& source, std::string_view transl
     std::string reason = source.tags_.Differences(translation, source_code_);
     if (!reason.empty()) out.push_back({FindingKind::kTag, std::move(reason)});
   }
-  CheckSpaces(source, translation, no_leading, no_trailing, out);
+  CheckSpaces(source.leading_, source.trailing_, translation, no_leading, no_trailing, out);
   // Asked only of a translation that reads the same: few do, and every source text would pay.
   if (!same_language_ && translation == source.text_ && source.SamenessMatters()) {
     out.push_back({FindingKind::kIdentical, "reads the same as " + source_code_});
   }
 }
 
-void TranslationChecker::CheckSpaces(const SourceText& source, std::string_view translation, bool no_leading,
-                                     bool no_trailing, std::vector<Finding>& out) const {
+void TranslationChecker::CheckSpaces(std::uint8_t source_leading, std::uint8_t source_trailing,
+                                     std::string_view translation, bool no_leading, bool no_trailing,
+                                     std::vector<Finding>& out) const {
   const std::uint8_t leading = no_leading ? std::uint8_t{kNoWhitespace} : LeadingWhitespace(translation);
   const std::uint8_t trailing = no_trailing ? std::uint8_t{kNoWhitespace} : TrailingWhitespace(translation);
-  if (leading == source.leading_ && trailing == source.trailing_) return;
+  if (leading == source_leading && trailing == source_trailing) return;
   std::string reason;
-  DescribeEnd(reason, source.leading_, leading, true, source_code_);
-  DescribeEnd(reason, source.trailing_, trailing, false, source_code_);
+  DescribeEnd(reason, source_leading, leading, true, source_code_);
+  DescribeEnd(reason, source_trailing, trailing, false, source_code_);
   out.push_back({FindingKind::kSpaces, std::move(reason)});
 }
 

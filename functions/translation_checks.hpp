@@ -40,6 +40,18 @@ struct Finding {
   friend bool operator==(const Finding&, const Finding&) = default;
 };
 
+// A source text with no placeholder, tag or ICU argument and more than white space, as most
+// are: all the checks need of it is its text and the white space at its ends, so a table keeps
+// it in a few bytes and allocates nothing for it. It views `text`, which must outlive it.
+struct PlainSource {
+  std::string_view text;
+  std::uint8_t leading = 0;
+  std::uint8_t trailing = 0;
+  // The plain source of `text`, or nothing where it holds a byte that may start a placeholder or
+  // a tag ("{", "%", ":", "<"), or nothing but white space: such a text needs a SourceText.
+  static std::optional<PlainSource> Of(std::string_view text);
+};
+
 // What the checks need of one source text, worked out once and shared (read-only, from many
 // threads) by the checks of every language.
 class SourceText {
@@ -75,11 +87,15 @@ class TranslationChecker {
   // Appends the findings of `translation` against `source` to `out`, in kFindingKinds order;
   // the usual answer is none, and it must then cost next to nothing (no allocation).
   void Check(const SourceText& source, std::string_view translation, std::vector<Finding>& out) const;
+  // The same for a plain source, with the same findings as Check of its SourceText.
+  void Check(const PlainSource& source, std::string_view translation, std::vector<Finding>& out) const;
 
  private:
   // `no_leading` and `no_trailing`: the translation is known to have no white space at that end.
-  void CheckSpaces(const SourceText& source, std::string_view translation, bool no_leading, bool no_trailing,
-                   std::vector<Finding>& out) const;
+  void CheckSpaces(std::uint8_t source_leading, std::uint8_t source_trailing, std::string_view translation,
+                   bool no_leading, bool no_trailing, std::vector<Finding>& out) const;
+  // The empty finding, when the translation holds nothing but white space.
+  bool CheckedEmpty(std::string_view translation, bool no_leading, std::vector<Finding>& out) const;
 
   std::string source_code_;
   // The language is the source's, or a variant of it (en_GB of en_US): the same text is no sign

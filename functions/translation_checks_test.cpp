@@ -1,7 +1,10 @@
 #include "functions/translation_checks.hpp"
 
+#include "functions/translation_check_text.hpp"
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -35,6 +38,12 @@ TEST_P(ChecksTranslation, SaysWhatDiffers) {
   std::vector<Finding> findings;
   checker.Check(SourceText(c.source), c.translation, findings);
   EXPECT_EQ(findings, c.findings) << c.source << "\n" << c.translation;
+  // A table keeps a plain source the short way: it must say the same.
+  if (const auto plain = PlainSource::Of(c.source)) {
+    std::vector<Finding> plain_findings;
+    checker.Check(*plain, c.translation, plain_findings);
+    EXPECT_EQ(plain_findings, c.findings) << "as a plain source: " << c.source << "\n" << c.translation;
+  }
 }
 
 Finding Placeholder(const char* reason) { return {FindingKind::kPlaceholder, reason}; }
@@ -198,12 +207,48 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"NumbersAndPunctuation", "de_DE", "1.5 / 2", "1.5 / 2", {}}),
     CaseName);
 
+// A source with nothing to keep, whose translation adds what it lacks.
+INSTANTIATE_TEST_SUITE_P(
+    PlainSource, ChecksTranslation,
+    testing::Values(Case{"BraceAdded", "de_DE", "Open the file", "Datei {name} öffnen",
+                         {Placeholder("has {name}, which en_US does not")}},
+                    Case{"TagAdded", "de_DE", "Open the file", "Datei <b>öffnen</b>", {Tag("has <b>…</b>, which en_US does not")}},
+                    Case{"TagAddedBesideSpaces", "de_DE", "Open the file ", "<br/>Öffnen",
+                         {Tag("has <br/>, which en_US does not"), Spaces("does not end with the space that en_US ends with")}},
+                    Case{"LoneBracesAndAnglesAreNone", "de_DE", "Open the file", "Öffnen {} a < b", {}},
+                    Case{"IdenticalWithATag", "fr_FR", "Open the file", "Open <b>the</b> file", {Tag("has <b>…</b>, which en_US does not")}},
+                    Case{"IdenticalUnicodeEnds", "fr_FR", "\u00a0Open the file\u3000", "\u00a0Open the file\u3000", {Identical()}},
+                    Case{"UnicodeSpaceLost", "fr_FR", "Open the file\u202f", "Ouvrir le fichier",
+                         {Spaces("does not end with the space that en_US ends with")}}),
+    CaseName);
+
 INSTANTIATE_TEST_SUITE_P(
     SeveralKinds, ChecksTranslation,
     testing::Values(Case{"InKindOrder", "de_DE", "<b>Hello</b> {{name}} ", "Hallo {{nam}}",
                          {Placeholder("lacks {{name}}, which en_US has; has {{nam}}, which en_US does not"),
                           Tag("lacks <b>…</b>, which en_US has"), Spaces("does not end with the space that en_US ends with")}}),
     CaseName);
+
+TEST(TranslationChecks, PlainSourceIsATextWithoutMarkupOrItsBytes) {
+  struct PlainCase {
+    const char* text;
+    bool plain;
+    std::uint8_t leading = kNoWhitespace;
+    std::uint8_t trailing = kNoWhitespace;
+  };
+  for (const PlainCase& c : {PlainCase{"Save changes", true}, PlainCase{" Next\n", true, kSpaceRun, kLineBreakRun},
+                             PlainCase{"\u00a0Total", true, kSpaceRun}, PlainCase{"a } b > c", true},
+                             PlainCase{"Status:", false}, PlainCase{"50% off", false}, PlainCase{"a { b", false},
+                             PlainCase{"a < b", false}, PlainCase{"Open {{name}}", false}, PlainCase{"", false},
+                             PlainCase{" \n ", false}}) {
+    const auto plain = PlainSource::Of(c.text);
+    ASSERT_EQ(plain.has_value(), c.plain) << c.text;
+    if (!plain) continue;
+    EXPECT_EQ(plain->text, c.text);
+    EXPECT_EQ(plain->leading, c.leading) << c.text;
+    EXPECT_EQ(plain->trailing, c.trailing) << c.text;
+  }
+}
 
 TEST(TranslationChecks, AppendsToWhatIsThere) {
   const TranslationChecker checker("en_US", "de_DE");
