@@ -101,16 +101,6 @@ types::Result<> KeepWhatTheFileHas(const LockedFile& file, int to) {
   return CopyExtendedAttributes(shown, file.fd(), to);
 }
 
-// While we hold the file's lock no other writer of it is between its link and its rename, so
-// any new content of ours still lying beside it was left by a writer that died.
-void RemoveLeftovers(const std::string& folder, const std::string& base) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (IsTemporaryNameOf(entry->d_name, base)) ::unlinkat(::dirfd(dir), entry->d_name, 0);
-  }
-  ::closedir(dir);
-}
 
 // A file that did not exist, created whole under its name.
 types::Result<> CreateWhole(const std::string& shown_path, const std::string& resolved, std::string_view bytes,
@@ -123,6 +113,21 @@ types::Result<> CreateWhole(const std::string& shown_path, const std::string& re
 }
 
 }  // namespace
+
+void RemoveLeftovers(const std::string& folder, const std::set<std::string, std::less<>>& bases) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    for (const std::string& base : bases) {
+      if (IsTemporaryNameOf(name, base)) {
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        break;
+      }
+    }
+  }
+  ::closedir(dir);
+}
 
 StagedContent::StagedContent(std::unique_ptr<Way> way) : way_(std::move(way)) {}
 StagedContent::StagedContent(StagedContent&&) noexcept = default;
@@ -170,14 +175,14 @@ types::Result<std::string> ResolveTarget(const std::string& path) {
 }
 
 types::Result<StagedContent> StageContent(const LockedFile& file, std::string_view bytes,
-                                          InPlaceRewrite::OldBytes old_bytes) {
+                                          InPlaceRewrite::OldBytes old_bytes, Leftovers leftovers) {
   // A rename would give this name a new file and leave the other names with the old one.
   if (file.status().st_nlink > 1) return StageInPlace(file, bytes, old_bytes);
 
   const std::string& shown = file.shown_path();
   const std::string folder = DirName(file.resolved());
   const std::string base = BaseName(file.resolved());
-  RemoveLeftovers(folder, base);
+  if (leftovers == Leftovers::kRemovedHere) RemoveLeftovers(folder, {base});
   // Made private to us (0600) until it carries the old file's owner and bits.
   auto fresh = NewFile::Create(shown, folder, base, 0600);
   if (!fresh) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -54,8 +56,17 @@ class StagedContent {
 // rewritten in place instead, with a copy of its old bytes kept until the new ones are synced
 // (see in_place_write.hpp).
 // `old_bytes` says who keeps the old bytes of a rewrite in place (see in_place_write.hpp).
+// `leftovers`: whether the new content a dead writer left beside the file is removed here, or
+// was by the caller (RemoveLeftovers) for many files of one folder at once.
+enum class Leftovers { kRemovedHere, kRemovedByCaller };
 types::Result<StagedContent> StageContent(const LockedFile& file, std::string_view bytes,
-                                          InPlaceRewrite::OldBytes old_bytes = InPlaceRewrite::OldBytes::kCopied);
+                                          InPlaceRewrite::OldBytes old_bytes = InPlaceRewrite::OldBytes::kCopied,
+                                          Leftovers leftovers = Leftovers::kRemovedHere);
+
+// Removes from `folder` the new content left beside any of the files named `bases` by writers
+// that died, in one look at the folder. Only for files whose locks the caller holds: no other
+// writer of them is then between staging and renaming.
+void RemoveLeftovers(const std::string& folder, const std::set<std::string, std::less<>>& bases);
 
 // StageContent, then Commit.
 types::Result<> ReplaceContent(const LockedFile& file, std::string_view bytes);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -181,12 +182,20 @@ SetResult<FileChanges> LockedSet::Replace(std::vector<std::string> contents, std
   // journal records in place of a second copy of the bytes. A few at once keep the disk busy
   // while one waits for its sync; their checksums for the journal are worked out there too. A
   // staged content dropped unused leaves no trace.
+  // What writers that died left beside these files goes first, in one look at each folder.
+  std::map<std::string, std::set<std::string, std::less<>>> bases;  // by folder
+  for (const std::size_t i : changing) {
+    const std::string& resolved = entries_[i].file.resolved();
+    bases[FolderOf(resolved)].insert(resolved.substr(resolved.rfind('/') + 1));
+  }
+  for (const auto& [folder, names] : bases) RemoveLeftovers(folder, names);
   std::vector<std::optional<Error>> failed(changing.size());
   std::vector<SeenChange> seen_changes(changing.size());
   OnDiskWorkers(changing.size(), [&](std::size_t k) {
     const std::size_t i = changing[k];
     // The journal keeps the old bytes of a file rewritten in place.
-    auto content = StageContent(entries_[i].file, contents[i], InPlaceRewrite::OldBytes::kKeptByCaller);
+    auto content = StageContent(entries_[i].file, contents[i], InPlaceRewrite::OldBytes::kKeptByCaller,
+                                Leftovers::kRemovedByCaller);
     if (content) {
       staged[i].emplace(std::move(*content));
       seen_changes[k] = SeenChange{seen(i), contents_seen.empty() ? SeenOf(contents[i]) : contents_seen[i]};

@@ -207,3 +207,22 @@ TEST_F(LockedSetTest, FileItsOwnerMadeReadOnlyIsRefusedBeforeAnyFileChanges) {
   EXPECT_EQ(ReplaceAll(paths, {"new a\n", "new b\n"}), "1: open " + (dir_ / "b.js") + ": permission denied");
   EXPECT_EQ(Snapshot(dir_.path()), before);
 }
+
+namespace {
+
+// New content that writers which died left beside the set's files goes with the set's write, one
+// look at the folder for them all; another file's stays, as does what only looks like ours.
+TEST_F(LockedSetTest, LeftoversOfDeadWritersBesideItsFilesGoWithTheWrite) {
+  for (const auto* name : {".a.js.tmp-0123456789abcdef", ".c.js.tmp-fedcba9876543210", ".d.js.tmp-0123456789abcdef",
+                           ".a.js.tmp-0123"}) {
+    WriteBytes(dir_ / name, "half");
+  }
+  ASSERT_EQ(ReplaceAll(Paths(), {"new a\n", "old b.js\n", "new c\n"}), "ok");
+  EXPECT_EQ(Snapshot(dir_.path()), (std::map<std::string, std::string>{{".a.js.tmp-0123", "half"},
+                                                                       {".d.js.tmp-0123456789abcdef", "half"},
+                                                                       {"a.js", "new a\n"},
+                                                                       {"b.js", "old b.js\n"},
+                                                                       {"c.js", "new c\n"}}));
+}
+
+}  // namespace
