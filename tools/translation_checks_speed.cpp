@@ -28,6 +28,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <sys/resource.h>
@@ -42,6 +43,7 @@
 
 using functions::Finding;
 using functions::FindingKind;
+using functions::PlainSource;
 using functions::SourceText;
 using functions::TranslationChecker;
 
@@ -502,9 +504,16 @@ int main(int argc, char** argv) {
   std::array<std::size_t, functions::kFindingKinds.size()> by_kind{};
   for (int run = 0; run < runs; ++run) {
     auto start = Clock::now();
-    std::vector<SourceText> worked_out;
+    // As a table keeps them: a plain text as a view of it, any other worked out in full.
+    std::vector<std::variant<PlainSource, SourceText>> worked_out;
     worked_out.reserve(sources.size());
-    for (const std::string& source : sources) worked_out.emplace_back(source);
+    for (const std::string& source : sources) {
+      if (const auto plain = PlainSource::Of(source)) {
+        worked_out.emplace_back(*plain);
+      } else {
+        worked_out.emplace_back(std::in_place_type<SourceText>, source);
+      }
+    }
     prepares.push_back(MillisecondsSince(start));
 
     std::vector<std::array<std::size_t, functions::kFindingKinds.size()>> counted(thread_count);
@@ -520,7 +529,7 @@ int main(int argc, char** argv) {
             const TranslationChecker checker("en_US", kLanguages[l]);
             for (int key = 0; key < kKeys; ++key) {
               findings.clear();
-              checker.Check(worked_out[key], translations[l][key], findings);
+              std::visit([&](const auto& source) { checker.Check(source, translations[l][key], findings); }, worked_out[key]);
               for (const Finding& finding : findings) ++counted[t][static_cast<std::size_t>(finding.kind)];
             }
           }
