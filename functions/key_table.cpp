@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <latch>
 #include <optional>
 #include <thread>
 
@@ -296,16 +297,16 @@ types::Result<types::KeyTable> KeyTableOf(const std::string& folder, FolderEntri
   MeantMarks marks = MarksOf(folder, notes);
   const KeyTableCache::Context context{folder, table.source, read->bytes,
                                        cache != nullptr ? MarksText(marks) : std::string()};
-  // Every file waits for both: the finder, made on one thread, is made beside the checks'
-  // source side, which is worked out on all of them.
+  // The finder is made on a thread of its own, beside the checks' source side (worked out on
+  // every core) and the reading of the first files' bytes, which need no finder: a core that
+  // would wait for it reads instead. A file's rows are looked for once the finder is made.
   std::optional<RowFinder> made_finder;
-  std::optional<TableChecks> made_checks;
-  {
-    const std::jthread finding([&] { made_finder.emplace(rows); });
-    made_checks.emplace(rows.rows, rows.plain, entries.languages[source].code, std::move(marks));
-  }
-  const RowFinder& finder = *made_finder;
-  const TableChecks& checks = *made_checks;
+  std::latch finder_made(1);
+  std::jthread finding([&] {
+    made_finder.emplace(rows);
+    finder_made.count_down();
+  });
+  const TableChecks checks(rows.rows, rows.plain, entries.languages[source].code, std::move(marks));
 
   table.files.resize(entries.languages.size());
   // Set for a language file that holds no file to read: it leaves the columns for the notes.
@@ -334,8 +335,9 @@ types::Result<types::KeyTable> KeyTableOf(const std::string& folder, FolderEntri
     auto bytes = ReadLanguageBytes(folder, column.name, buffer);
     std::expected<std::vector<std::size_t>, Unread> missing = std::unexpected(Unread{});
     if (bytes) {
+      finder_made.wait();
       auto checking = checks.ForFile(column);
-      missing = MissingRows(column.name, *bytes, finder, checking, 0);
+      missing = MissingRows(column.name, *bytes, *made_finder, checking, 0);
       if (missing) {
         column.missing = std::move(*missing);
         std::move(checking).Finish();
@@ -351,6 +353,8 @@ types::Result<types::KeyTable> KeyTableOf(const std::string& folder, FolderEntri
       column.reason = std::move(missing.error().reason);
     }
   });
+  // The rows are moved into the table below: the finder must be done with them.
+  finding.join();
   if (cache != nullptr) {
     std::map<std::string, std::pair<FileStamp, FileColumn>> columns;
     for (std::size_t i = 0; i < table.files.size(); ++i) {
