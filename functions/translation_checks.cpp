@@ -55,6 +55,12 @@ bool MayHoldMarkup(std::string_view text) {
   return std::ranges::any_of(text, [](char c) { return kStarts[static_cast<unsigned char>(c)]; });
 }
 
+// The empty finding of a translation that holds nothing but white space; rare, kept out of the
+// way of the usual path.
+[[gnu::cold]] void AddEmpty(std::string_view translation, std::vector<Finding>& out) {
+  out.push_back({FindingKind::kEmpty, translation.empty() ? "is empty" : "holds only spaces"});
+}
+
 // SamenessMatters of a text without placeholders and tags, whose bare form is itself.
 bool PlainSamenessMatters(std::string_view text) { return HasLetters(text) && !ReadsTheSameEverywhere(text); }
 
@@ -118,16 +124,13 @@ bool SourceText::SamenessMatters() const {
 TranslationChecker::TranslationChecker(std::string_view source_code, std::string_view language_code)
     : source_code_(source_code), same_language_(SamePrimaryLanguage(source_code, language_code)), icu_(language_code) {}
 
-bool TranslationChecker::CheckedEmpty(std::string_view translation, bool no_leading, std::vector<Finding>& out) const {
-  if (no_leading || !IsBlank(translation)) return false;
-  out.push_back({FindingKind::kEmpty, translation.empty() ? "is empty" : "holds only spaces"});
-  return true;
-}
-
 void TranslationChecker::Check(const PlainSource& source, std::string_view translation, std::vector<Finding>& out) const {
   const bool no_leading = SurelyNoLeadingWhitespace(translation);
   const bool no_trailing = SurelyNoTrailingWhitespace(translation);
-  if (CheckedEmpty(translation, no_leading, out)) return;
+  if (!no_leading && IsBlank(translation)) {
+    AddEmpty(translation, out);
+    return;
+  }
   // A translation that adds a brace or a tag to a plain source is rare: its findings are the
   // full reading's.
   const auto holds = [&](char c) { return std::memchr(translation.data(), c, translation.size()) != nullptr; };
@@ -147,7 +150,10 @@ void TranslationChecker::Check(const SourceText& source, std::string_view transl
   const bool no_leading = SurelyNoLeadingWhitespace(translation);
   const bool no_trailing = SurelyNoTrailingWhitespace(translation);
   // An empty translation says all there is to say about it.
-  if (CheckedEmpty(translation, no_leading, out)) return;
+  if (!no_leading && IsBlank(translation)) {
+    AddEmpty(translation, out);
+    return;
+  }
   if (!source.placeholders_.Match(translation, source.syntax_)) {
     std::string reason = source.placeholders_.Differences(translation, source.syntax_, source_code_);
     if (!reason.empty()) out.push_back({FindingKind::kPlaceholder, std::move(reason)});

@@ -94,8 +94,6 @@ class TranslationChecker {
   // `no_leading` and `no_trailing`: the translation is known to have no white space at that end.
   void CheckSpaces(std::uint8_t source_leading, std::uint8_t source_trailing, std::string_view translation,
                    bool no_leading, bool no_trailing, std::vector<Finding>& out) const;
-  // The empty finding, when the translation holds nothing but white space.
-  bool CheckedEmpty(std::string_view translation, bool no_leading, std::vector<Finding>& out) const;
 
   std::string source_code_;
   // The language is the source's, or a variant of it (en_GB of en_US): the same text is no sign
