@@ -118,9 +118,8 @@ void App::RememberFolder(const std::string& folder, const std::string& source) {
   auto file = functions::RecentFoldersFile();
   if (!file) return;  // no home: nowhere to remember anything
   std::lock_guard lock(recent_mutex_);
-  const auto list = functions::WithRecentFolder(functions::ReadRecentList(*file), folder, source);
   // The load itself succeeded; a list that cannot be kept is only worth a line.
-  if (auto written = functions::WriteRecentList(*file, list); !written) {
+  if (auto written = functions::RememberRecentFolder(*file, folder, source); !written) {
     std::cerr << "Error remembering the folder: " << written.error().text << "\n";
   }
 }

@@ -141,6 +141,13 @@ types::Result<> WriteRecentList(const std::string& file, const RecentList& list)
   return WriteOwnFileAtomically(file, RecentListText(list), 0600);
 }
 
+types::Result<> RememberRecentFolder(const std::string& file, const std::string& folder, const std::string& source) {
+  const auto text = ReadRegularFile(file, kMaxRecentFileBytes);
+  const RecentList list = WithRecentFolder(text ? ParseRecentList(*text) : RecentList{}, folder, source);
+  if (text && *text == RecentListText(list)) return {};
+  return WriteRecentList(file, list);
+}
+
 types::Result<> WriteRecentFolders(const std::string& file, const std::vector<std::string>& folders) {
   RecentList list{folders, ReadRecentList(file).sources};
   DropUnlistedSources(list);

@@ -61,4 +61,9 @@ types::Result<> WriteRecentList(const std::string& file, const RecentList& list)
 // The same for `folders`, keeping the sources `file` already holds for those of them it lists.
 types::Result<> WriteRecentFolders(const std::string& file, const std::vector<std::string>& folders);
 
+// Puts `folder` in front of the list in `file`, with `source` as its source unless "" (as
+// WithRecentFolder). A file that already holds the very text this would write is left as it is:
+// a load of the folder in front, the usual case, then costs no synced write.
+types::Result<> RememberRecentFolder(const std::string& file, const std::string& folder, const std::string& source);
+
 }  // namespace functions

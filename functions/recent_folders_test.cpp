@@ -1,9 +1,11 @@
 #include "functions/recent_folders.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "functions/test_support.hpp"
 
@@ -186,6 +188,58 @@ TEST(RecentSourcesTest, FileKeepsSourcesWhenOnlyTheFoldersAreWritten) {
   ASSERT_TRUE(functions::WriteRecentList(file, list).has_value());
   EXPECT_EQ(testsupport::ReadBytes(file), R"({"folders":["/a","/b"],"sources":{"/a":"fr_FR.ts"}})" "\n");
   EXPECT_EQ(functions::ReadRecentFolders(file), (Folders{"/a", "/b"}));
+}
+
+// The file's inode: an atomic write puts a new file in the old one's place.
+std::optional<ino_t> InodeOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return st.st_ino;
+}
+
+TEST(RecentFoldersTest, RememberingRewritesTheFileOnlyWhenItsTextChanges) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;  // nothing: no file yet
+    std::string folder;
+    std::string source;
+    std::string after;
+    bool written;
+  };
+  const std::string ab = "{\"folders\":[\"/a\",\"/b\"]}\n";
+  const std::string a_de = R"({"folders":["/a"],"sources":{"/a":"de_DE.js"}})" "\n";
+  const Case cases[] = {
+      {"no file yet", std::nullopt, "/a", "", "{\"folders\":[\"/a\"]}\n", true},
+      {"the folder in front again", ab, "/a", "", ab, false},
+      {"another folder to the front", ab, "/b", "", "{\"folders\":[\"/b\",\"/a\"]}\n", true},
+      {"a source newly chosen", ab, "/a", "de_DE.js", R"({"folders":["/a","/b"],"sources":{"/a":"de_DE.js"}})" "\n", true},
+      {"no source keeps the one remembered", a_de, "/a", "", a_de, false},
+      {"the same source again", a_de, "/a", "de_DE.js", a_de, false},
+      {"another source", a_de, "/a", "fr_FR.js", R"({"folders":["/a"],"sources":{"/a":"fr_FR.js"}})" "\n", true},
+      // Read as the same list, but not in the form written: it is written anew, as before.
+      {"a duplicate", "{\"folders\":[\"/a\",\"/a\"]}\n", "/a", "", "{\"folders\":[\"/a\"]}\n", true},
+      {"no final line end", "{\"folders\":[\"/a\"]}", "/a", "", "{\"folders\":[\"/a\"]}\n", true},
+      {"damaged", "{\"folders\":[\"/a\",", "/a", "", "{\"folders\":[\"/a\"]}\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string file = dir / "state/keldrane/recent.json";
+    if (c.before) {
+      std::filesystem::create_directories(dir / "state/keldrane");
+      testsupport::WriteBytes(file, *c.before);
+    }
+    const auto inode = InodeOf(file);
+    ASSERT_TRUE(functions::RememberRecentFolder(file, c.folder, c.source).has_value());
+    EXPECT_EQ(testsupport::ReadBytes(file), c.after);
+    EXPECT_EQ(InodeOf(file) != inode, c.written);
+  }
+}
+
+TEST(RecentFoldersTest, RememberingFailsWhereTheFileCannotBeWritten) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "recent.json");  // a folder in its place
+  EXPECT_FALSE(functions::RememberRecentFolder(dir / "recent.json", "/a", "").has_value());
 }
 
 TEST(RecentFoldersTest, FileIsUnderXdgStateHomeOrHomesLocalState) {
