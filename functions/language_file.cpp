@@ -21,8 +21,11 @@ bool NeedsQuotes(std::string_view segment) {
   return beyond_ascii && types::ToValidUtf8(segment) != segment;
 }
 
-// Objects with more members than this get an index on their first lookup.
+// Objects with more members than this are looked up through an index of their keys...
 constexpr std::size_t kScanLimit = 16;
+// ...once the file has had this many lookups in such objects: building an index costs a
+// node per member, many times one scan, and a file read to place one key is asked only once.
+constexpr std::size_t kScansBeforeIndex = 8;
 
 }  // namespace
 
@@ -156,6 +159,9 @@ const Value* LanguageFile::Find(const KeyPath& path) const {
   for (const std::string& segment : path) {
     if (at->kind != ValueKind::kObject) return nullptr;
     if (at->members.size() <= kScanLimit) {
+      at = at->Find(segment);
+    } else if (state_->large_scans < kScansBeforeIndex && !state_->indexes.contains(at)) {
+      ++state_->large_scans;
       at = at->Find(segment);
     } else {
       auto [index, fresh] = state_->indexes.try_emplace(at);

@@ -24,6 +24,8 @@ struct LanguageFile::State {
   std::optional<std::unordered_set<const Value*>> shared;
   // Member indexes of large objects, built on first lookup.
   std::unordered_map<const Value*, std::unordered_map<std::string_view, const Value*>> indexes;
+  // Lookups in large objects answered by a scan so far, before indexes are built.
+  std::size_t large_scans = 0;
 };
 
 // Fills `state` from `bytes`, or says where and why the file does not read.

@@ -173,18 +173,44 @@ TEST(LanguageFile, PathTextsRoundTrip) {
   for (const char* bad : {"", "a..b", "a.", ".a", "\"a", "\"a\"b"}) EXPECT_FALSE(ParsePathText(bad)) << bad;
 }
 
-TEST(LanguageFile, LargeObjectsAreFoundByIndex) {
-  std::string text = "export default {\n";
+TEST(LanguageFile, LargeObjectsAnswerAlikeBeforeAndAfterTheirIndex) {
+  // A large object is scanned for its first lookups and indexed for later ones: every lookup,
+  // early or late, nested or not, present or missing, must answer the same.
+  std::string text = "export default {\n  el: {\n";
+  for (int i = 0; i < 200; ++i) text += "    n" + std::to_string(i) + ": 'e" + std::to_string(i) + "',\n";
+  text += "  },\n";
   for (int i = 0; i < 200; ++i) text += "  k" + std::to_string(i) + ": 'v" + std::to_string(i) + "',\n";
-  text += "};\n";
+  text += "  k7: 'later',\n};\n";
   auto file = LanguageFile::Read(text, kJs);
   ASSERT_TRUE(file);
-  for (int i = 0; i < 200; i += 37) {
-    const Value* value = file->Find({"k" + std::to_string(i)});
-    ASSERT_NE(value, nullptr);
-    EXPECT_EQ(value->text, "v" + std::to_string(i));
+  struct Lookup {
+    KeyPath path;
+    const char* text;  // null: nothing there
+  };
+  std::vector<Lookup> lookups;
+  for (int round = 0; round < 3; ++round) {
+    lookups.push_back({{"k200"}, nullptr});
+    lookups.push_back({{"el", "n200"}, nullptr});
+    lookups.push_back({{"k7"}, "later"});
+    lookups.push_back({{"k199", "x"}, nullptr});
   }
-  EXPECT_EQ(file->Find({"k200"}), nullptr);
+  std::vector<std::string> texts;
+  texts.reserve(400);
+  for (int i = 0; i < 200; i += 13) {
+    texts.push_back("v" + std::to_string(i));
+    lookups.push_back({{"k" + std::to_string(i)}, texts.back().c_str()});
+    texts.push_back("e" + std::to_string(i));
+    lookups.push_back({{"el", "n" + std::to_string(i)}, texts.back().c_str()});
+  }
+  for (std::size_t i = 0; i < lookups.size(); ++i) {
+    const Value* value = file->Find(lookups[i].path);
+    if (lookups[i].text == nullptr) {
+      EXPECT_EQ(value, nullptr) << "lookup " << i << ": " << PathText(lookups[i].path);
+    } else {
+      ASSERT_NE(value, nullptr) << "lookup " << i << ": " << PathText(lookups[i].path);
+      EXPECT_EQ(value->text, lookups[i].text) << "lookup " << i;
+    }
+  }
 }
 
 }  // namespace
