@@ -154,7 +154,7 @@ int AddOne(const fs::path& work, int runs) {
   Configure(work / "home", codes);
   std::string cells;
   for (const std::string& code : codes) cells += (cells.empty() ? "" : "\t") + ("New " + code);
-  std::vector<double> adds, checks, floors, processor;
+  std::vector<double> adds, checks, floors, processor, checks_processor;
   functions::CheckedWrite checked;  // as the window keeps it from the question to the write
   const std::vector<fs::path> files = FilesOf(folder);
   for (int run = 0; run < runs; ++run) {
@@ -170,6 +170,7 @@ int AddOne(const fs::path& work, int runs) {
       return 1;
     }
     checks.push_back(MillisecondsSince(start));
+    checks_processor.push_back(ProcessorMilliseconds() - processor_start);
     const auto added = ui::AddTranslationHandler(cells, folder.string(), key, &checked);
     adds.push_back(MillisecondsSince(start));
     processor.push_back(ProcessorMilliseconds() - processor_start);
@@ -179,10 +180,11 @@ int AddOne(const fs::path& work, int runs) {
     }
   }
   const double floor = Median(floors);
-  char note[160];
-  std::snprintf(note, sizeof note, "(%.0f-%.0f ms, %d runs; the checks before the YES/NO %.0f ms; processor %.0f ms)",
+  char note[192];
+  std::snprintf(note, sizeof note,
+                "(%.0f-%.0f ms, %d runs; the checks before the YES/NO %.0f ms, processor %.0f ms; processor %.0f ms)",
                 *std::min_element(adds.begin(), adds.end()), *std::max_element(adds.begin(), adds.end()), runs,
-                Median(checks), Median(processor));
+                Median(checks), Median(checks_processor), Median(processor));
   // The whole flow within twice what rewriting the files unchanged takes.
   speed::PrintFigure("add one key to 200 files x 10,000 keys (median)", Median(adds), 2 * floor, floor, note);
   return 0;
