@@ -61,6 +61,7 @@ types::Result<App::FolderTable> App::ReadKeyTableHandler(const std::string& type
   if (!folder) return std::unexpected(folder.error());
   functions::SourceChoice choice{.wanted = source};
   if (source.empty()) {
+    recent_keeper_.Settle();
     if (auto file = functions::RecentFoldersFile()) choice = {functions::RememberedSource(*file, *folder), true};
   }
   auto table = functions::ReadKeyTable(*folder, choice, &table_cache_);
@@ -117,16 +118,19 @@ void App::RememberFolder(const std::string& folder, const std::string& source) {
   }
   auto file = functions::RecentFoldersFile();
   if (!file) return;  // no home: nowhere to remember anything
-  std::lock_guard lock(recent_mutex_);
+  // The synced write need not hold up the answer: readers of the list wait for it.
+  recent_keeper_.Remember(std::move(*file), folder, source);
+}
+
+void App::RememberingFailed(const types::Error& error) {
   // The load itself succeeded; a list that cannot be kept is only worth a line.
-  if (auto written = functions::RememberRecentFolder(*file, folder, source); !written) {
-    std::cerr << "Error remembering the folder: " << written.error().text << "\n";
-  }
+  std::cerr << "Error remembering the folder: " << error.text << "\n";
 }
 
 std::vector<std::string> App::RecentFoldersHandler() const {
   auto file = functions::RecentFoldersFile();
   if (!file) return {};
+  recent_keeper_.Settle();
   return functions::ReadRecentFolders(*file);
 }
 
@@ -135,6 +139,7 @@ std::vector<std::string> App::ForgetFolderHandler(const std::string& folder) {
   if (!file) return {};
   // The list holds folders in the form loads give them; one typed otherwise means the same.
   const auto meant = functions::FolderPath(folder);
+  recent_keeper_.Settle();
   std::lock_guard lock(recent_mutex_);
   auto folders = functions::ReadRecentFolders(*file);
   auto kept = functions::WithoutFolder(folders, meant ? *meant : folder);

@@ -15,6 +15,7 @@
 #include "functions/key_operation_folder.hpp"
 #include "functions/key_table_cache.hpp"
 #include "functions/last_write.hpp"
+#include "functions/recent_folders.hpp"
 #include "shell/shell.hpp"
 #include "types/error.hpp"
 #include "types/key_table.hpp"
@@ -134,6 +135,9 @@ class App {
   // Loads run on tasks of their own: each change of the recent list reads and writes it whole.
   const std::optional<std::string> start_folder_;
   std::mutex recent_mutex_;
+  // Writes the recent list after a load has answered; every reader of the list waits for it.
+  static void RememberingFailed(const types::Error& error);
+  mutable functions::RecentFoldersKeeper recent_keeper_{recent_mutex_, &App::RememberingFailed};
   // The folder the chooser starts in: the last one chosen or loaded in this run.
   std::mutex last_used_mutex_;
   std::string last_used_;

@@ -148,6 +148,37 @@ types::Result<> RememberRecentFolder(const std::string& file, const std::string&
   return WriteRecentList(file, list);
 }
 
+RecentFoldersKeeper::~RecentFoldersKeeper() { Settle(); }
+
+void RecentFoldersKeeper::Remember(std::string file, std::string folder, std::string source) {
+  std::lock_guard lock(mutex_);
+  pending_.push_back({std::move(file), std::move(folder), std::move(source)});
+  if (!writer_.joinable()) writer_ = std::jthread([this](std::stop_token stop) { Write(stop); });
+  changed_.notify_all();
+}
+
+void RecentFoldersKeeper::Settle() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return pending_.empty() && !writing_; });
+}
+
+void RecentFoldersKeeper::Write(std::stop_token stop) {
+  std::unique_lock lock(mutex_);
+  while (changed_.wait(lock, stop, [&] { return !pending_.empty(); })) {
+    const Pending next = std::move(pending_.front());
+    pending_.pop_front();
+    writing_ = true;
+    lock.unlock();
+    {
+      std::lock_guard list_lock(list_mutex_);
+      if (auto written = RememberRecentFolder(next.file, next.folder, next.source); !written) failed_(written.error());
+    }
+    lock.lock();
+    writing_ = false;
+    changed_.notify_all();
+  }
+}
+
 types::Result<> WriteRecentFolders(const std::string& file, const std::vector<std::string>& folders) {
   RecentList list{folders, ReadRecentList(file).sources};
   DropUnlistedSources(list);

@@ -2,10 +2,15 @@
 // The folders that loaded lately, most recent first, kept across starts in one small file,
 // with the source file chosen in each of them. Remembering is a convenience: a missing,
 // unreadable or damaged file reads as no folders, and nothing that fails here stops a load.
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "types/error.hpp"
@@ -65,5 +70,42 @@ types::Result<> WriteRecentFolders(const std::string& file, const std::vector<st
 // WithRecentFolder). A file that already holds the very text this would write is left as it is:
 // a load of the folder in front, the usual case, then costs no synced write.
 types::Result<> RememberRecentFolder(const std::string& file, const std::string& folder, const std::string& source);
+
+// Remembers loaded folders (RememberRecentFolder) on a thread of its own, in the order they are
+// handed over, so that a load's answer does not wait for the synced write of the list. Whoever
+// reads or writes the list otherwise calls Settle first, and so finds it as if each write had
+// been made before its load answered.
+class RecentFoldersKeeper {
+ public:
+  // Each write holds `list_mutex`, which others that change the list hold too; `failed` is told
+  // of a write that fails, on the keeper's thread.
+  RecentFoldersKeeper(std::mutex& list_mutex, std::function<void(const types::Error&)> failed)
+      : list_mutex_(list_mutex), failed_(std::move(failed)) {}
+  RecentFoldersKeeper(const RecentFoldersKeeper&) = delete;
+  RecentFoldersKeeper& operator=(const RecentFoldersKeeper&) = delete;
+  // Finishes the writes handed over.
+  ~RecentFoldersKeeper();
+
+  void Remember(std::string file, std::string folder, std::string source);
+  // Returns once every write handed over before has been made (or has failed).
+  void Settle();
+
+ private:
+  struct Pending {
+    std::string file;
+    std::string folder;
+    std::string source;
+  };
+  void Write(std::stop_token stop);
+
+  std::mutex& list_mutex_;
+  const std::function<void(const types::Error&)> failed_;
+  std::mutex mutex_;
+  std::condition_variable_any changed_;
+  std::deque<Pending> pending_;
+  bool writing_ = false;
+  // Started by the first write; declared last, so that it is joined before the rest goes.
+  std::jthread writer_;
+};
 
 }  // namespace functions

@@ -242,6 +242,47 @@ TEST(RecentFoldersTest, RememberingFailsWhereTheFileCannotBeWritten) {
   EXPECT_FALSE(functions::RememberRecentFolder(dir / "recent.json", "/a", "").has_value());
 }
 
+TEST(RecentFoldersKeeperTest, WritesInTheOrderHandedOverAsRememberingEachInTurnWould) {
+  struct Step {
+    std::string folder;
+    std::string source;
+  };
+  const std::vector<Step> steps = {{"/a", ""}, {"/b", "de_DE.js"}, {"/a", ""}, {"/c", "en.json"}, {"/b", ""}, {"/a", "fr.js"}};
+  TempDir dir;
+  const std::string each_in_turn = dir / "in-turn/recent.json";
+  for (const Step& step : steps) ASSERT_TRUE(functions::RememberRecentFolder(each_in_turn, step.folder, step.source));
+
+  std::vector<std::string> failures;
+  const auto failed = [&](const types::Error& error) { failures.push_back(error.text); };
+  std::mutex list_mutex;
+  const std::string kept = dir / "kept/recent.json";
+  {
+    functions::RecentFoldersKeeper keeper(list_mutex, failed);
+    keeper.Settle();  // nothing handed over yet
+    for (const Step& step : steps) keeper.Remember(kept, step.folder, step.source);
+    keeper.Settle();
+    EXPECT_EQ(testsupport::ReadBytes(kept), testsupport::ReadBytes(each_in_turn));
+    // Handed over just before the keeper goes: still written.
+    keeper.Remember(kept, "/d", "");
+  }
+  EXPECT_EQ(functions::ReadRecentFolders(kept), (Folders{"/d", "/a", "/b", "/c"}));
+  EXPECT_EQ(failures, std::vector<std::string>{});
+}
+
+TEST(RecentFoldersKeeperTest, AWriteThatFailsIsToldAndTheNextStillMade) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "blocked.json");  // a folder in the file's place
+  std::vector<std::string> failures;
+  std::mutex list_mutex;
+  functions::RecentFoldersKeeper keeper(list_mutex, [&](const types::Error& error) { failures.push_back(error.text); });
+  keeper.Remember(dir / "blocked.json", "/a", "");
+  keeper.Remember(dir / "recent.json", "/b", "");
+  keeper.Settle();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find(dir / "blocked.json"), std::string::npos) << failures[0];
+  EXPECT_EQ(functions::ReadRecentFolders(dir / "recent.json"), Folders{"/b"});
+}
+
 TEST(RecentFoldersTest, FileIsUnderXdgStateHomeOrHomesLocalState) {
   {
     testsupport::ScopedEnv state("XDG_STATE_HOME", "/xdg/state/");
