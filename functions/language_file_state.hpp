@@ -22,7 +22,7 @@ struct LanguageFile::State {
   std::vector<ObjectLiteral> objects;
   // Values that more than one path reaches (a constant named twice), found on first need.
   std::optional<std::unordered_set<const Value*>> shared;
-  // Member indexes of large objects, built on first lookup.
+  // Member indexes of large objects, built once the file has had a few lookups in them.
   std::unordered_map<const Value*, std::unordered_map<std::string_view, const Value*>> indexes;
   // Lookups in large objects answered by a scan so far, before indexes are built.
   std::size_t large_scans = 0;
