@@ -104,6 +104,10 @@ const cellCount = () => screen.getByRole('table').querySelectorAll('[role="cell"
 // Loading 10,000 rows into the test's document takes seconds on a busy machine.
 describe('a key table of 40 files and 10,000 keys', { timeout: 30000 }, () => {
   it('draws first only the cells in view, the rows and columns around them once on screen', async () => {
+    // The frames are held until the first one has been looked at: a slow load must not let them
+    // pass before the test sees the table.
+    const held = [];
+    const frame = vi.spyOn(window, 'requestAnimationFrame').mockImplementation((callback) => held.push(callback));
     const { layout } = await load();
     const rowsInView = Math.ceil((VIEW.height - HEADER_HEIGHT) / ROW_HEIGHT);
     const first = expectRightCells();
@@ -111,6 +115,10 @@ describe('a key table of 40 files and 10,000 keys', { timeout: 30000 }, () => {
     // The last column drawn is the one the view's right edge cuts.
     expect(layout.pinnedWidth + layout.fileStarts[first.columns.length]).toBeGreaterThanOrEqual(VIEW.width);
     expect(layout.pinnedWidth + layout.fileStarts[first.columns.length - 1]).toBeLessThan(VIEW.width);
+    frame.mockRestore();
+    act(() => {
+      for (const callback of held.splice(0)) callback(performance.now());
+    });
     await framesPass();
     const later = expectRightCells();
     expect(later.numbers).toEqual(range(1, rowsInView + OVERSCAN_ROWS + 1));
