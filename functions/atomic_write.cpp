@@ -12,6 +12,7 @@
 #include "functions/extended_attributes.hpp"
 #include "functions/in_place_write.hpp"
 #include "functions/new_file.hpp"
+#include "functions/paths.hpp"
 #include "functions/temporary_names.hpp"
 #include "functions/write_all.hpp"
 
@@ -31,18 +32,6 @@ using types::Error;
 
 constexpr int kMaxLinks = 40;
 constexpr int kMaxRounds = 10000;
-
-std::string DirName(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseName(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 bool Refused(int code) { return code == EACCES || code == EPERM || code == EROFS; }
 

@@ -16,6 +16,7 @@
 #include "functions/limits.hpp"
 #include "functions/on_disk_workers.hpp"
 #include "functions/on_workers.hpp"
+#include "functions/paths.hpp"
 #include "functions/read_all.hpp"
 #include "functions/write_journal.hpp"
 
@@ -47,18 +48,12 @@ class FirstFailure {
 
 Error ChangedSince(const std::string& path) { return Error::Plain(path + " has changed since"); }
 
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Makes the entries of every folder of `paths` (the empty ones left out) durable, each folder once however many of its
 // files changed.
 void SyncFoldersOf(const std::vector<std::string>& paths) {
   std::set<std::string> folders;
   for (const std::string& path : paths) {
-    if (!path.empty()) folders.insert(FolderOf(path));
+    if (!path.empty()) folders.insert(DirName(path));
   }
   for (const std::string& folder : folders) SyncFolder(folder);
 }
@@ -186,7 +181,7 @@ SetResult<FileChanges> LockedSet::Replace(std::vector<std::string> contents, std
   std::map<std::string, std::set<std::string, std::less<>>> bases;  // by folder
   for (const std::size_t i : changing) {
     const std::string& resolved = entries_[i].file.resolved();
-    bases[FolderOf(resolved)].insert(resolved.substr(resolved.rfind('/') + 1));
+    bases[DirName(resolved)].insert(BaseName(resolved));
   }
   for (const auto& [folder, names] : bases) RemoveLeftovers(folder, names);
   std::vector<std::optional<Error>> failed(changing.size());

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "functions/new_file.hpp"
+#include "functions/paths.hpp"
 #include "functions/read_all.hpp"
 #include "functions/temporary_names.hpp"
 
@@ -16,13 +17,6 @@ namespace {
 
 using types::Error;
 
-std::string DirName(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 std::string TemporaryFolder() {
   const char* dir = std::getenv("TMPDIR");

@@ -22,6 +22,12 @@ types::Result<> MakeParentFolders(const std::string& file);
 // resolved against the element before them, no trailing slash. The empty path gives ".".
 std::string CleanPath(std::string_view path);
 
+// The folder part of `path` as it is written: "." for a bare name, "/" for a name at the root.
+std::string DirName(const std::string& path);
+
+// The last element of `path` (all of it when it has no slash).
+std::string BaseName(const std::string& path);
+
 // `a` and `b` joined with "/" and cleaned.
 std::string JoinPath(std::string_view a, std::string_view b);
 

@@ -107,18 +107,10 @@ struct FileIntent {
   std::string staged;  // the new content beside the file, or empty: its new bytes are in `new`
 };
 
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string_view BaseOf(std::string_view path) { return path.substr(path.rfind('/') + 1); }
-
 // Whether `staged` names new content of ours beside `path`: a manifest that named any other
 // file would have recovery rename or remove a file that is not ours.
 bool StagedBeside(const std::string& staged, const std::string& path) {
-  return FolderOf(staged) == FolderOf(path) && IsTemporaryNameOf(BaseOf(staged), BaseOf(path));
+  return DirName(staged) == DirName(path) && IsTemporaryNameOf(BaseName(staged), BaseName(path));
 }
 
 std::optional<std::vector<FileIntent>> ReadManifest(const std::string& folder) {
@@ -212,7 +204,7 @@ Settled SettleStaged(const std::string& folder, std::size_t index, const FileInt
     fault = Error::System("rename", file.shown, errno).text;
     return Settled::kLeft;
   }
-  SyncFolder(FolderOf(file.path));
+  SyncFolder(DirName(file.path));
   return Settled::kPutRight;
 }
 
