@@ -12,7 +12,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "functions/json5_utf8.hpp"
+#include "functions/text_scan.hpp"
 
 namespace functions {
 namespace {
@@ -57,50 +57,6 @@ constexpr std::array<bool, 256> kPlainSpaceBytes = [] {
   return bytes;
 }();
 
-// Bytes at which a string's plain run stops: either quote, the backslash and a line break.
-constexpr std::array<bool, 256> kStringStops = [] {
-  std::array<bool, 256> stops{};
-  for (const unsigned char c : {'\'', '"', '\\', '\n', '\r'}) stops[c] = true;
-  return stops;
-}();
-
-// The first byte from `at` on at which a string's plain run stops (the end when none), and
-// whether a byte beyond ASCII comes before it. Sixteen bytes at a time where the processor
-// can: the texts are most of a file's bytes.
-// With `json`, a control character stops it too: JSON takes none in a string.
-std::size_t FindStringStop(std::string_view text, std::size_t at, bool json, bool& beyond_ascii) {
-#ifdef __SSE2__
-  const __m128i control = _mm_set1_epi8(0x1F);
-  const __m128i control_stops = _mm_set1_epi8(json ? -1 : 0);
-  const __m128i single = _mm_set1_epi8('\'');
-  const __m128i twin = _mm_set1_epi8('"');
-  const __m128i backslash = _mm_set1_epi8('\\');
-  const __m128i feed = _mm_set1_epi8('\n');
-  const __m128i ret = _mm_set1_epi8('\r');
-  for (; at + 16 <= text.size(); at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    const __m128i stops = _mm_or_si128(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, single), _mm_cmpeq_epi8(bytes, twin)),
-                     _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(bytes, control), control), control_stops)),
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_or_si128(_mm_cmpeq_epi8(bytes, feed), _mm_cmpeq_epi8(bytes, ret))));
-    const auto stop_mask = static_cast<std::uint32_t>(_mm_movemask_epi8(stops));
-    const auto high_mask = static_cast<std::uint32_t>(_mm_movemask_epi8(bytes));
-    if (stop_mask != 0) {
-      const int first = std::countr_zero(stop_mask);
-      beyond_ascii |= (high_mask & ((1u << first) - 1)) != 0;
-      return at + static_cast<std::size_t>(first);
-    }
-    beyond_ascii |= high_mask != 0;
-  }
-#endif
-  for (; at < text.size(); ++at) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (kStringStops[byte] || (json && byte < 0x20)) return at;
-    beyond_ascii |= byte >= 0x80;
-  }
-  return at;
-}
-
 // The end of the run of a name's characters from `at` (ASCII letters, digits, _ and $).
 // Sixteen bytes at a time where the processor can: keys are a good part of a file's bytes.
 std::size_t NameEnd(std::string_view text, std::size_t at) {
@@ -125,48 +81,6 @@ std::size_t NameEnd(std::string_view text, std::size_t at) {
 #endif
   while (at < text.size() && kIdContinueBytes[static_cast<unsigned char>(text[at])]) ++at;
   return at;
-}
-
-// Whether every byte beyond ASCII in `text` belongs to a well-formed sequence, as the reader
-// takes a string's characters.
-bool WellFormed(std::string_view text) {
-  const auto* at = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* const end = at + text.size();
-  const auto continues = [](unsigned char byte) { return (byte & 0xC0) == 0x80; };
-  while (at < end) {
-    const unsigned char lead = *at;
-    const std::ptrdiff_t left = end - at;
-    if (lead < 0x80) {
-#ifdef __SSE2__
-      // Past the ASCII up to the next character beyond it, sixteen bytes at a time.
-      if (left >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const auto high_mask = static_cast<std::uint32_t>(_mm_movemask_epi8(bytes));
-        at += high_mask == 0 ? 16 : std::countr_zero(high_mask);
-        continue;
-      }
-#endif
-      ++at;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      // Characters beyond ASCII mostly come in runs (a word of a script) of two or three bytes
-      // each, told here as the reader's table of well-formed sequences tells them.
-      if (left < 2 || !continues(at[1])) return false;
-      at += 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;   // overlong below U+0800
-      const unsigned char high = lead == 0xED ? 0x9F : 0xBF;  // surrogates
-      if (left < 3 || at[1] < low || at[1] > high || !continues(at[2])) return false;
-      at += 3;
-    } else {
-      // Four bytes, or none that starts a character: the reader's own answer. A byte that
-      // starts none reads as U+FFFD, and marks the text as changed.
-      const auto from = static_cast<std::size_t>(at - reinterpret_cast<const unsigned char*>(text.data()));
-      const std::size_t length = json5::WellFormedLength(text, from);
-      if (length == 0) return false;
-      at += length;
-    }
-  }
-  return true;
 }
 
 class PlainReader {
@@ -311,11 +225,9 @@ class PlainReader {
     const std::size_t begin = at_;
     bool escaped = false;
     for (;;) {
-      bool beyond_ascii = false;
-      const std::size_t stop = FindStringStop(text_, at_, json_, beyond_ascii);
-      if (beyond_ascii && !WellFormed(text_.substr(at_, stop - at_))) return false;
+      const std::size_t stop = PlainRunEnd(text_, at_, json_ ? ControlBytes::kStopRun : ControlBytes::kInText);
+      if (stop == kNoPlainRunEnd) return false;
       at_ = stop;
-      if (at_ >= text_.size()) return false;
       const char c = text_[at_];
       if (c == quote) {
         if (!escaped) {
