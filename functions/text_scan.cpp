@@ -51,8 +51,8 @@ struct Chunk {
   }
   // The bytes that start no sequence: C0, C1 (overlong) and F5..FF (past U+10FFFF).
   std::uint32_t NoLead() const { return Bits(NoLead(low_), NoLead(high_)) & beyond_ascii; }
-  // The lead bytes after which the second byte's range is narrower: E0, ED, F0 and F4.
-  std::uint32_t NarrowLeads() const { return Bits(NarrowLeads(low_), NarrowLeads(high_)) & keep_; }
+  // The lead bytes that the common case leaves aside: C0, C1, E0, ED and F0..FF.
+  std::uint32_t RareLeads() const { return Bits(RareLeads(low_), RareLeads(high_)) & beyond_ascii; }
   std::uint32_t Exactly(int byte) const {
     const __m128i wanted = Bytes(byte);
     return Bits(_mm_cmpeq_epi8(low_, wanted), _mm_cmpeq_epi8(high_, wanted)) & keep_;
@@ -63,9 +63,11 @@ struct Chunk {
     return _mm_or_si128(_mm_cmpgt_epi8(bytes, Bytes(0xF4)),
                         _mm_or_si128(_mm_cmpeq_epi8(bytes, Bytes(0xC0)), _mm_cmpeq_epi8(bytes, Bytes(0xC1))));
   }
-  static __m128i NarrowLeads(__m128i bytes) {
-    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, Bytes(0xE0)), _mm_cmpeq_epi8(bytes, Bytes(0xED))),
-                        _mm_or_si128(_mm_cmpeq_epi8(bytes, Bytes(0xF0)), _mm_cmpeq_epi8(bytes, Bytes(0xF4))));
+  static __m128i RareLeads(__m128i bytes) {
+    // Signed, F0..FF are -16..-1; C0 and C1 differ in their last bit alone.
+    const __m128i c0_c1 = _mm_cmpeq_epi8(_mm_or_si128(bytes, Bytes(0x01)), Bytes(0xC1));
+    const __m128i e0_ed = _mm_or_si128(_mm_cmpeq_epi8(bytes, Bytes(0xE0)), _mm_cmpeq_epi8(bytes, Bytes(0xED)));
+    return _mm_or_si128(_mm_cmpgt_epi8(bytes, Bytes(0xEF)), _mm_or_si128(c0_c1, e0_ed));
   }
   static std::uint32_t StopBits(__m128i bytes, ControlBytes control) {
     __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, Bytes('\'')), _mm_cmpeq_epi8(bytes, Bytes('"'))),
@@ -93,18 +95,23 @@ unsigned WellFormedUpTo(const Chunk& chunk) {
   // and F4 (80..8F, nothing past U+10FFFF).
   const std::uint32_t from_c0 = chunk.AtLeast(0xC0);
   const std::uint32_t from_e0 = chunk.AtLeast(0xE0);
-  const std::uint32_t from_f0 = chunk.AtLeast(0xF0);
   const std::uint32_t continuations = chunk.beyond_ascii & ~from_c0;
-  // A byte that starts none is a fault of its own, whatever it is counted as here.
-  const std::uint32_t expected = (from_c0 << 1) | (from_e0 << 2) | (from_f0 << 3);
-  std::uint32_t faults = (expected ^ continuations) | chunk.NoLead();
-  // Mostly none of the four: most scripts' characters are of two bytes, or of three from E1.
-  if (const std::uint32_t narrow_leads = chunk.NarrowLeads(); narrow_leads != 0) {
+  // Most scripts' characters are of two bytes, or of three with a lead from E1 to EF but ED: a
+  // closer look only where a lead of four bytes, one that starts none or one with a narrower
+  // second byte stands.
+  const std::uint32_t rare_leads = chunk.RareLeads();
+  std::uint32_t from_f0 = 0;
+  std::uint32_t faults = 0;
+  if (rare_leads != 0) {
+    from_f0 = chunk.AtLeast(0xF0);
     const std::uint32_t from_a0 = chunk.AtLeast(0xA0);
     const std::uint32_t from_90 = chunk.AtLeast(0x90);
-    faults |= ((chunk.Exactly(0xE0) << 1) & ~from_a0) | ((chunk.Exactly(0xED) << 1) & from_a0) |
-              ((chunk.Exactly(0xF0) << 1) & ~from_90) | ((chunk.Exactly(0xF4) << 1) & from_90);
+    faults = chunk.NoLead() | ((chunk.Exactly(0xE0) << 1) & ~from_a0) | ((chunk.Exactly(0xED) << 1) & from_a0) |
+             ((chunk.Exactly(0xF0) << 1) & ~from_90) | ((chunk.Exactly(0xF4) << 1) & from_90);
   }
+  // A byte that starts none is a fault of its own, whatever it is counted as here.
+  const std::uint32_t expected = (from_c0 << 1) | (from_e0 << 2) | (from_f0 << 3);
+  faults |= expected ^ continuations;
   // Up to and with the stop, which is no continuation: a sequence it cuts short shows.
   const std::uint32_t past_end = (from_c0 & 0x80000000u) | (from_e0 & 0xC0000000u) | (from_f0 & 0xE0000000u);
   unsigned end = kChunkSize;
