@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace functions {
 
 inline bool SameBytes(std::string_view a, std::string_view b) {
@@ -20,7 +24,20 @@ inline bool SameBytes(std::string_view a, std::string_view b) {
     std::memcpy(&b_tail, b.data() + size - sizeof(Word), sizeof(Word));
     return ((a_head ^ b_head) | (a_tail ^ b_tail)) == 0;
   };
-  if (size >= 8) return size <= 16 ? same_ends(std::uint64_t{}) : std::memcmp(a.data(), b.data(), size) == 0;
+  if (size > 16) {
+#ifdef __SSE2__
+    // Keys of a section and a word and paths of two or three keys mostly fit in 32 bytes: two
+    // loads of sixteen each side, which overlap as above.
+    if (size <= 32) {
+      const auto load = [](const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+      const __m128i heads = _mm_cmpeq_epi8(load(a.data()), load(b.data()));
+      const __m128i tails = _mm_cmpeq_epi8(load(a.data() + size - 16), load(b.data() + size - 16));
+      return _mm_movemask_epi8(_mm_and_si128(heads, tails)) == 0xFFFF;
+    }
+#endif
+    return std::memcmp(a.data(), b.data(), size) == 0;
+  }
+  if (size >= 8) return same_ends(std::uint64_t{});
   if (size >= 4) return same_ends(std::uint32_t{});
   for (std::size_t i = 0; i < size; ++i) {
     if (a[i] != b[i]) return false;

@@ -8,10 +8,10 @@ namespace {
 
 using functions::SameBytes;
 
-// Every length up to past two words, each byte changed in turn: a difference anywhere, the
+// Every length up to past two loads of sixteen, each byte changed in turn: a difference anywhere, the
 // ends and the middle of overlapping loads among them, is told.
 TEST(SameBytesTest, TellsADifferenceAtEveryPlaceOfEveryLength) {
-  for (std::size_t size = 0; size <= 40; ++size) {
+  for (std::size_t size = 0; size <= 48; ++size) {
     std::string text;
     for (std::size_t i = 0; i < size; ++i) text.push_back(static_cast<char>('a' + i % 26));
     const std::string same = text;  // another copy, so no answer comes from a shared address
@@ -35,6 +35,7 @@ TEST(SameBytesTest, TextsOfOtherLengthsDiffer) {
       {"home.title_0", "home.title_01"},
       {std::string_view("a\0", 2), "a"},
       {"0123456789abcdef", "0123456789abcdef0"},
+      {"0123456789abcdef0123456789abcdef", "0123456789abcdef0123456789abcdef0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " / " + std::string(c.b));

@@ -6,7 +6,9 @@
 // mark in front changes nothing but the offsets. As JSON, a file reads as the JSON5 reader reads
 // it, since every JSON text is JSON5 as well, and both read it as JSON.parse does. The table's
 // quick reading of plain files (ReadPlainLeaves) takes only files the reader reads, and tells
-// the same rows, the same texts and the same missing rows as the reader's tree.
+// the same rows, the same texts and the same missing rows as the reader's tree, and its scan of
+// a text's bytes finds what a scan of one byte after another finds.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include "functions/json5_members.hpp"
 #include "functions/key_table_rows.hpp"
 #include "functions/language_file.hpp"
+#include "functions/text_scan.hpp"
 #include "fuzz/check.hpp"
 #include "types/utf8.hpp"
 
@@ -285,11 +288,23 @@ void CheckPlain(std::string_view bytes, FileSyntax syntax, const LanguageFile* f
   if (const auto told = PlainTold(own, bytes, syntax)) FUZZ_CHECK(*told == TreeTold(own, *file));
 }
 
+// The scan of a text's plain run, 32 bytes at a time, from each of the first places of the bytes
+// (enough for every offset from a chunk's edge, few enough that a long input stays quick): the
+// same stop or fault as one byte after another.
+void CheckPlainRuns(std::string_view bytes) {
+  for (std::size_t at = 0; at <= std::min<std::size_t>(bytes.size(), 96); ++at) {
+    for (const auto control : {functions::ControlBytes::kInText, functions::ControlBytes::kStopRun}) {
+      FUZZ_CHECK(functions::PlainRunEnd(bytes, at, control) == functions::PlainRunEndByteByByte(bytes, at, control));
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto bytes = fuzz::Text(data, size);
   const std::string with_bom = std::string(kBom) + std::string(bytes);
+  CheckPlainRuns(bytes);
   for (const FileSyntax syntax : {FileSyntax::kJavaScript, FileSyntax::kTypeScript, FileSyntax::kJson}) {
     const auto file = LanguageFile::Read(bytes, syntax);
     CheckPlain(bytes, syntax, file ? &*file : nullptr);
