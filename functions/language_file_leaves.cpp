@@ -90,7 +90,8 @@ class PlainReader {
         sink_(sink),
         json_(syntax == FileSyntax::kJson),
         typescript_(syntax == FileSyntax::kTypeScript),
-        named_(forms == PlainForms::kNamedToo) {}
+        named_(forms == PlainForms::kNamedToo),
+        string_control_(json_ ? ControlBytes::kStopRun : ControlBytes::kInText) {}
 
   bool File() {
     if (text_.starts_with("\xEF\xBB\xBF")) at_ = 3;
@@ -219,15 +220,25 @@ class PlainReader {
   char Peek1() const { return at_ + 1 < text_.size() ? text_[at_ + 1] : '\0'; }
 
   // A string literal at the cursor, into `out`: a view of the file when it holds no escape,
-  // else of `scratch`. With `wanted` false it is only passed over.
+  // else of `scratch`. With `wanted` false it is only passed over. Mostly its first run ends at
+  // its own quote.
   bool String(std::string_view& out, std::string& scratch, bool wanted) {
-    const char quote = text_[at_++];
-    const std::size_t begin = at_;
+    const char quote = text_[at_];
+    const std::size_t begin = at_ + 1;
+    const std::size_t stop = PlainRunEnd(text_, begin, string_control_);
+    if (stop == kNoPlainRunEnd) return false;
+    at_ = stop;
+    if (text_[stop] != quote) return StringPastStop(out, scratch, wanted, quote, begin);
+    out = std::string_view(text_.data() + begin, stop - begin);
+    ++at_;
+    return true;
+  }
+
+  // The rest of the string literal that starts at `begin` (after its quote), from the stop at
+  // the cursor that is not its quote.
+  bool StringPastStop(std::string_view& out, std::string& scratch, bool wanted, char quote, std::size_t begin) {
     bool escaped = false;
     for (;;) {
-      const std::size_t stop = PlainRunEnd(text_, at_, json_ ? ControlBytes::kStopRun : ControlBytes::kInText);
-      if (stop == kNoPlainRunEnd) return false;
-      at_ = stop;
       const char c = text_[at_];
       if (c == quote) {
         if (!escaped) {
@@ -257,6 +268,9 @@ class PlainReader {
       } else {
         return false;  // a line break ends no string, and JSON's strings hold no control character
       }
+      const std::size_t stop = PlainRunEnd(text_, at_, string_control_);
+      if (stop == kNoPlainRunEnd) return false;
+      at_ = stop;
     }
   }
 
@@ -354,6 +368,7 @@ class PlainReader {
   bool json_ = false;  // strict JSON: double quotes, JSON's escapes, no comments, no comma before a brace
   bool typescript_ = false;
   bool named_ = false;  // the object may be named first
+  ControlBytes string_control_;  // JSON's strings take no control character
 };
 
 }  // namespace
