@@ -145,6 +145,17 @@ std::expected<LanguageFile, ReadFault> LanguageFile::Read(std::string_view bytes
   return LanguageFile(std::move(state));
 }
 
+LanguageFile LanguageFile::OfLiterals(FileSyntax syntax, std::vector<ObjectLiteral> objects) {
+  auto state = std::make_unique<State>();
+  state->syntax = syntax;
+  state->objects = std::move(objects);
+  Value& root = state->values.emplace_back();
+  root.kind = ValueKind::kObject;
+  root.literal = state->objects.empty() ? -1 : 0;
+  state->root = &root;
+  return LanguageFile(std::move(state));
+}
+
 LanguageFile::LanguageFile(std::unique_ptr<State> state) : state_(std::move(state)) {}
 LanguageFile::LanguageFile(LanguageFile&&) noexcept = default;
 LanguageFile& LanguageFile::operator=(LanguageFile&&) noexcept = default;

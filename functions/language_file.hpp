@@ -126,6 +126,11 @@ class LanguageFile {
   static std::expected<LanguageFile, ReadFault> Read(std::string_view bytes, FileSyntax syntax,
                                                      Texts texts = Texts::kKept);
 
+  // A file known by its object literals alone (`objects`, as a reading of its bytes lists them):
+  // for laying out new members whose places were found by another reading. syntax() and
+  // objects() answer as a reading would; its exported object, literal 0, holds no members.
+  static LanguageFile OfLiterals(FileSyntax syntax, std::vector<ObjectLiteral> objects);
+
   LanguageFile(LanguageFile&&) noexcept;
   LanguageFile& operator=(LanguageFile&&) noexcept;
   ~LanguageFile();

@@ -11,6 +11,8 @@
 #include "functions/file_style.hpp"
 #include "functions/key_rules.hpp"
 #include "functions/lines.hpp"
+#include "functions/plain_literals.hpp"
+#include "functions/plain_places.hpp"
 #include "functions/values_digest.hpp"
 
 namespace functions {
@@ -47,12 +49,7 @@ std::string SectionText(const KeyPath& path, std::size_t length) {
   return PathText(KeyPath(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(length)));
 }
 
-// Where a path meets the file: the deepest section it already has (as an object literal of
-// the file) and how many segments lead to it.
-struct Anchor {
-  int literal = -1;
-  std::size_t depth = 0;
-};
+using Anchor = PathAnchor;
 
 types::Result<Anchor> AnchorOf(const LanguageFile& file, const KeyPath& path) {
   if (path.empty()) return std::unexpected(Error::Plain("the key is empty"));
@@ -247,13 +244,11 @@ Insertion InsertionInto(std::string_view bytes, const FileStyle& style, const Ob
 // deepest section the file already has on its way), telling `made` of each node it adds, the
 // path's own leaf last; refused when the file has no place for it, or the tree already holds
 // it or a key above or below it.
-types::Result<void> PlaceInTree(std::map<int, NewNode>& groups, const LanguageFile& file, const KeyPath& path,
+types::Result<void> PlaceInTree(std::map<int, NewNode>& groups, const Anchor& anchor, const KeyPath& path,
                                 const std::function<void(NewNode& made, std::string_view path_text, bool leaf)>& made) {
-  auto anchor = AnchorOf(file, path);
-  if (!anchor) return std::unexpected(anchor.error());
-  NewNode* node = &groups[anchor->literal];
-  std::string path_text = SectionText(path, anchor->depth);
-  for (std::size_t i = anchor->depth; i < path.size(); ++i) {
+  NewNode* node = &groups[anchor.literal];
+  std::string path_text = SectionText(path, anchor.depth);
+  for (std::size_t i = anchor.depth; i < path.size(); ++i) {
     const std::string& segment = path[i];
     AppendPathSegment(path_text, segment);
     const bool leaf = i + 1 == path.size();
@@ -270,7 +265,77 @@ types::Result<void> PlaceInTree(std::map<int, NewNode>& groups, const LanguageFi
   return {};
 }
 
+types::Result<void> PlaceInTree(std::map<int, NewNode>& groups, const LanguageFile& file, const KeyPath& path,
+                                const std::function<void(NewNode& made, std::string_view path_text, bool leaf)>& made) {
+  auto anchor = AnchorOf(file, path);
+  if (!anchor) return std::unexpected(anchor.error());
+  return PlaceInTree(groups, *anchor, path, made);
+}
+
+// `bytes` with the members of `groups` inserted, each group into its object literal of `file`,
+// in the file's style. Refused when a line written would be too long.
+types::Result<std::string> WithGroupsInserted(std::string_view bytes, const LanguageFile& file,
+                                              const std::map<int, NewNode>& groups) {
+  const FileStyle style = StyleOf(bytes, file);
+  std::vector<Insertion> insertions;
+  for (const auto& [literal, root] : groups) {
+    insertions.push_back(InsertionInto(bytes, style, file.objects()[static_cast<std::size_t>(literal)], root.children));
+  }
+  std::sort(insertions.begin(), insertions.end(), [](const Insertion& a, const Insertion& b) { return a.at < b.at; });
+  std::string after;
+  std::size_t size = bytes.size();
+  for (const Insertion& insertion : insertions) size += insertion.text.size();
+  after.reserve(size);
+  std::size_t copied = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> written;  // where each insertion landed in `after`
+  for (const Insertion& insertion : insertions) {
+    after.append(bytes.substr(copied, insertion.at - copied));
+    written.emplace_back(after.size(), after.size() + insertion.text.size());
+    after.append(insertion.text);
+    copied = insertion.at;
+  }
+  after.append(bytes.substr(copied));
+  for (const auto& [from, to] : written) {
+    if (!LinesFitAround(after, from, to)) return std::unexpected(Error::Plain(std::string(kNewLineTooLong)));
+  }
+  return after;
+}
+
 }  // namespace
+
+std::optional<std::string> QuickMembersAdded(std::string_view bytes, FileSyntax syntax,
+                                             const std::vector<PathValue>& members) {
+  std::vector<const KeyPath*> paths;
+  paths.reserve(members.size());
+  for (const PathValue& member : members) {
+    if (member.path.empty()) return std::nullopt;
+    for (const std::string& segment : member.path) {
+      if (SegmentRefusal(segment)) return std::nullopt;
+    }
+    paths.push_back(&member.path);
+  }
+  auto places = PlainPlacesOf(bytes, syntax, paths);
+  if (!places) return std::nullopt;
+  auto objects = PlainObjectLiterals(bytes, syntax);
+  if (!objects || objects->size() != places->objects) return std::nullopt;
+  const LanguageFile file = LanguageFile::OfLiterals(syntax, std::move(*objects));
+
+  std::map<int, NewNode> groups;
+  ValuesDigest expected = places->digest;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const PathValue& member = members[i];
+    auto placed = PlaceInTree(groups, places->anchors[i], member.path, [&](NewNode& child, std::string_view path_text, bool leaf) {
+      expected.Add(path_text, leaf ? ValueKind::kText : ValueKind::kObject, leaf ? std::string_view(member.text) : std::string_view());
+      if (leaf) child.text = member.text;
+    });
+    if (!placed) return std::nullopt;
+  }
+  auto after = WithGroupsInserted(bytes, file, groups);
+  if (!after) return std::nullopt;
+  const auto read_back = QuickValuesDigest(*after, syntax);
+  if (!read_back || *read_back != expected) return std::nullopt;
+  return std::move(*after);
+}
 
 std::string WithEdits(std::string_view bytes, const std::vector<ByteEdit>& edits) {
   std::size_t size = bytes.size();
@@ -290,6 +355,9 @@ std::string UnreadableText(const ReadFault& fault) { return "the file does not r
 
 types::Result<std::string> WithMembersAdded(std::string_view bytes, FileSyntax syntax,
                                             const std::vector<PathValue>& members) {
+  // Most files are plain: reading one whole, to place a key and read it back, costs several
+  // times the quick reading and a pass over its braces.
+  if (auto quick = QuickMembersAdded(bytes, syntax, members)) return std::move(*quick);
   auto read = LanguageFile::Read(bytes, syntax);
   if (!read) return std::unexpected(Error::Plain(UnreadableText(read.error())));
   return WithMembersAdded(bytes, std::move(*read), members);
@@ -319,28 +387,9 @@ types::Result<std::string> WithMembersAdded(std::string_view bytes, LanguageFile
     if (!placed) return std::unexpected(placed.error());
   }
 
-  const FileStyle style = StyleOf(bytes, *file);
-  std::vector<Insertion> insertions;
-  for (const auto& [literal, root] : groups) {
-    insertions.push_back(InsertionInto(bytes, style, file->objects()[static_cast<std::size_t>(literal)], root.children));
-  }
-  std::sort(insertions.begin(), insertions.end(), [](const Insertion& a, const Insertion& b) { return a.at < b.at; });
-  std::string after;
-  std::size_t size = bytes.size();
-  for (const Insertion& insertion : insertions) size += insertion.text.size();
-  after.reserve(size);
-  std::size_t copied = 0;
-  std::vector<std::pair<std::size_t, std::size_t>> written;  // where each insertion landed in `after`
-  for (const Insertion& insertion : insertions) {
-    after.append(bytes.substr(copied, insertion.at - copied));
-    written.emplace_back(after.size(), after.size() + insertion.text.size());
-    after.append(insertion.text);
-    copied = insertion.at;
-  }
-  after.append(bytes.substr(copied));
-  for (const auto& [from, to] : written) {
-    if (!LinesFitAround(after, from, to)) return std::unexpected(Error::Plain(std::string(kNewLineTooLong)));
-  }
+  auto inserted = WithGroupsInserted(bytes, *file, groups);
+  if (!inserted) return std::unexpected(inserted.error());
+  const std::string& after = *inserted;
   file.reset();
   // Only a read-back that differs names what: the old bytes are read again for that alone.
   const auto expected_values = [&] {
@@ -353,7 +402,7 @@ types::Result<std::string> WithMembersAdded(std::string_view bytes, LanguageFile
   if (auto checked = CheckReadBack(after, syntax, expected, expected_values); !checked) {
     return std::unexpected(checked.error());
   }
-  return after;
+  return std::move(*inserted);
 }
 
 types::Result<std::string> WithValueReplacedAt(std::string_view bytes, FileSyntax syntax, const KeyPath& path,

@@ -25,6 +25,12 @@ struct PathValue {
 // already held or lies below a value that is not a section, or two paths collide.
 types::Result<std::string> WithMembersAdded(std::string_view bytes, FileSyntax syntax,
                                             const std::vector<PathValue>& members);
+// The same for a plain file (language_file_leaves.hpp), worked out from its quick reading and a
+// pass over its braces instead of its tree: nothing wherever that cannot be sure of giving what
+// the full reading gives (another form, a path the full reading must place or refuse, a line too
+// long, a read-back that differs). What WithMembersAdded tries first.
+std::optional<std::string> QuickMembersAdded(std::string_view bytes, FileSyntax syntax,
+                                             const std::vector<PathValue>& members);
 // The same for bytes already read as `file`, which it takes: a file read once for a preview is
 // not read again for the change.
 types::Result<std::string> WithMembersAdded(std::string_view bytes, LanguageFile file,

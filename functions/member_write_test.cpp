@@ -90,6 +90,86 @@ INSTANTIATE_TEST_SUITE_P(
                 "refused: the file does not read: line 3, column 3"}),
     [](const testing::TestParamInfo<AddCase>& info) { return std::string(info.param.name); });
 
+// A large object whose later members are written otherwise than its first: only the full
+// reading's sample of a file's habits decides how a new member looks.
+std::string ManyMembers(std::size_t count, const std::string& late_key_quote) {
+  std::string text = "export default {\n";
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string key = "k" + std::to_string(i);
+    text += i < count / 2 ? "  " + key + ": 'T',\n" : "  " + late_key_quote + key + late_key_quote + ":\"T\",\n";
+  }
+  return text + "};\n";
+}
+
+struct SameCase {
+  const char* what;
+  FileSyntax syntax;
+  std::string before;
+  std::vector<PathValue> members;
+  bool quick = true;  // whether the quick placement takes it; else it leaves it to the full reading
+};
+
+// A plain file is placed into without its tree, byte for byte as placing by the full reading
+// places; what the quick placement cannot be sure of it leaves to the full reading, which then
+// writes or refuses as it would alone.
+TEST(MemberWrite, PlacingAPlainFileQuicklyWritesWhatTheFullReadingWrites) {
+  const std::string nested =
+      "export default {\n  title: 'T',\n  el: {\n    upload: {\n      hint: 'H',\n    },\n    inline: { x: 'X' },\n"
+      "    empty: {},\n  },\n};\n";
+  const std::vector<SameCase> cases = {
+      {"a key at the top", kJs, nested, {{{"fresh"}, "F"}}},
+      {"into a section", kJs, nested, {{{"el", "upload", "title"}, "U"}}},
+      {"into an object on one line", kJs, nested, {{{"el", "inline", "y"}, "Y"}}},
+      {"into an empty object", kJs, nested, {{{"el", "empty", "z"}, "Z"}}},
+      {"sections made on the way", kJs, nested, {{{"el", "menu", "open", "now"}, "O"}, {{"footer", "a"}, "A"}}},
+      {"several places at once", kJs, nested,
+       {{{"el", "upload", "a"}, "1"}, {{"b"}, "2"}, {{"el", "c"}, "3"}, {{"el", "upload", "d"}, "4"}}},
+      {"texts that need escapes", kJs, nested, {{{"q"}, "it's \"so\"\nnew \\ line"}}},
+      {"keys that need quotes", kJs, nested, {{{"a-b"}, "1"}, {{"el", "c d"}, "2"}, {{"el", ""}, "3"}}},
+      {"quoted keys, double quotes, no trailing commas", kJs,
+       "export default {\n    \"a\": \"A\",\n    \"b\": {\n        \"c\": \"C\"\n    }\n}\n", {{{"b", "d"}, "D"}, {{"e"}, "E"}}},
+      {"tabs and CR LF", kTs, "export default {\r\n\ta: 'A',\r\n\tb: {\r\n\t\tc: 'C',\r\n\t},\r\n};\r\n",
+       {{{"b", "d"}, "D"}}},
+      {"a comment after the brace", kJs, "export default { // the texts\n  a: 'A', /* x */\n}\n", {{{"b"}, "B"}}},
+      {"a byte-order mark", kJs, "\xEF\xBB\xBF" "export default {\n  a: 'Ä',\n}\n", {{{"b"}, "B"}}},
+      {"everything on one line", kJs, "export default {a:'A',b:{c:'C'}};", {{{"b", "d"}, "D"}, {{"e"}, "E"}}},
+      {"an empty export", kJs, "export default {}\n", {{{"a", "b"}, "B"}}},
+      {"JSON", kJson, "{\n  \"a\": \"A\",\n  \"s\": {\n    \"b\": \"B\"\n  }\n}\n", {{{"s", "c"}, "C"}, {{"d"}, "D"}}},
+      {"a large object that changes its habits", kJs, ManyMembers(1200, "'"), {{{"new"}, "N"}}},
+      {"a large object that quotes its late keys", kJs, ManyMembers(1200, "\""), {{{"new"}, "N"}}},
+      {"a key held already", kJs, nested, {{{"el", "upload", "hint"}, "again"}}, false},
+      {"a path through a text", kJs, nested, {{{"title", "x"}, "X"}}, false},
+      {"a key given twice", kJs, nested, {{{"a"}, "1"}, {{"a"}, "2"}}, false},
+      {"a key inside one given", kJs, nested, {{{"a"}, "1"}, {{"a", "b"}, "2"}}, false},
+      {"a segment refused", kJs, nested, {{{"__proto__"}, "P"}}, false},
+      {"a repeated key on the way", kJs, "export default {\n  a: { x: 'X' },\n  a: { y: 'Y' },\n}\n", {{{"a", "z"}, "Z"}}, false},
+      // Its escape, \u2028, the quick reading leaves to the full one.
+      {"a text with a line separator", kJs, nested, {{{"q"}, "line \xE2\x80\xA8 separator"}}, false},
+      {"a new line too long", kJs, nested, {{{"long"}, std::string(70000, 'x')}}, false},
+      {"not plain: a number", kJs, "export default {\n  n: 1,\n  s: { a: 'A' },\n}\n", {{{"s", "b"}, "B"}}, false},
+  };
+  for (const SameCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto file = LanguageFile::Read(c.before, c.syntax);
+    ASSERT_TRUE(file) << file.error().Text();
+    const auto full = WithMembersAdded(c.before, std::move(*file), c.members);
+    const auto quick = QuickMembersAdded(c.before, c.syntax, c.members);
+    ASSERT_EQ(quick.has_value(), c.quick);
+    if (quick) {
+      ASSERT_TRUE(full) << full.error().text;
+      EXPECT_EQ(*quick, *full);
+    }
+    const auto either = WithMembersAdded(c.before, c.syntax, c.members);
+    ASSERT_EQ(either.has_value(), full.has_value()) << (full ? *full : full.error().text);
+    if (full) {
+      EXPECT_EQ(*either, *full);
+    } else {
+      EXPECT_EQ(either.error().text, full.error().text);
+      EXPECT_EQ(either.error().code, full.error().code);
+    }
+  }
+}
+
 TEST(MemberWrite, ReplacesAValueInItsOwnQuotes) {
   const std::string before = "export default {\n  el: {\n    a: \"A\", // note\n    b: `B`,\n  },\n};\n";
   auto after = WithValueReplacedAt(before, kJs, {"el", "a"}, "say \"hi\"\n");

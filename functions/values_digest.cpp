@@ -1,42 +1,28 @@
 #include "functions/values_digest.hpp"
 
-#include <vector>
-
 #include "functions/checksum.hpp"
-#include "functions/language_file_leaves.hpp"
 
 namespace functions {
-namespace {
 
-// Digests each value as it is met, its path built as LanguageFile::Visit builds it.
-class DigestSink final : public LeafSink {
- public:
-  Next Object(std::string_view key) override {
-    marks_.push_back(path_.size());
-    AppendPathSegment(path_, key);
-    digest_.Add(path_, ValueKind::kObject, {});
-    return Next::kDescend;
-  }
-  void Leave() override {
-    path_.resize(marks_.back());
-    marks_.pop_back();
-  }
-  Next Text(std::string_view key, std::string_view text) override {
-    const std::size_t mark = path_.size();
-    AppendPathSegment(path_, key);
-    digest_.Add(path_, ValueKind::kText, text);
-    path_.resize(mark);
-    return Next::kDescend;
-  }
-  const ValuesDigest& digest() const { return digest_; }
+LeafSink::Next ValuesDigestSink::Object(std::string_view key) {
+  marks_.push_back(path_.size());
+  AppendPathSegment(path_, key);
+  digest_.Add(path_, ValueKind::kObject, {});
+  return Next::kDescend;
+}
 
- private:
-  std::string path_;
-  std::vector<std::size_t> marks_;
-  ValuesDigest digest_;
-};
+void ValuesDigestSink::Leave() {
+  path_.resize(marks_.back());
+  marks_.pop_back();
+}
 
-}  // namespace
+LeafSink::Next ValuesDigestSink::Text(std::string_view key, std::string_view text) {
+  const std::size_t mark = path_.size();
+  AppendPathSegment(path_, key);
+  digest_.Add(path_, ValueKind::kText, text);
+  path_.resize(mark);
+  return Next::kDescend;
+}
 
 std::string ShownValue(ValueKind kind, std::string_view text) {
   std::string shown(1, static_cast<char>('0' + static_cast<int>(kind)));
@@ -51,7 +37,7 @@ std::uint64_t ValuesDigest::Of(std::string_view path, ValueKind kind, std::strin
 }
 
 std::optional<ValuesDigest> QuickValuesDigest(std::string_view bytes, FileSyntax syntax) {
-  DigestSink sink;
+  ValuesDigestSink sink;
   if (ReadPlainLeaves(bytes, syntax, sink) != PlainRead::kRead) return std::nullopt;
   return sink.digest();
 }

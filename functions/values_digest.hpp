@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "functions/language_file.hpp"
+#include "functions/language_file_leaves.hpp"
 
 namespace functions {
 
@@ -32,6 +34,21 @@ struct ValuesDigest {
   }
   void Add(std::string_view path, ValueKind kind, std::string_view text) { Add(Of(path, kind, text)); }
   bool operator==(const ValuesDigest&) const = default;
+};
+
+// Digests each value a quick reading tells, its path built as LanguageFile::Visit builds it:
+// for a reading that wants the digest beside something else of the same pass.
+class ValuesDigestSink final : public LeafSink {
+ public:
+  Next Object(std::string_view key) override;
+  void Leave() override;
+  Next Text(std::string_view key, std::string_view text) override;
+  const ValuesDigest& digest() const { return digest_; }
+
+ private:
+  std::string path_;
+  std::vector<std::size_t> marks_;
+  ValuesDigest digest_;
 };
 
 // The digest of the values of `bytes` (a whole file of `syntax`) by the quick tree-less reading
