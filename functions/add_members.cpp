@@ -87,13 +87,12 @@ std::uint64_t DigestOf(const std::vector<MemberTarget>& targets) {
   return Checksum(text);
 }
 
-// The contents a check worked out, where it was for these targets and every file still holds
-// the bytes it read.
-std::optional<NewContent> CheckedContents(CheckedWrite* checked, std::uint64_t targets, const LockedSet& set) {
-  if (checked == nullptr) return std::nullopt;
-  auto work = checked->Take(targets);
-  if (!work || !StillHolds(set, work->before)) return std::nullopt;
-  return NewContent{std::move(work->contents), std::move(work->contents_seen)};
+// The files of `paths` locked and read, those that `work` kept the bytes of compared with them.
+SetResult<LockedSet> OpenFor(const std::vector<std::string>& paths, CheckedWrite::Work* work) {
+  if (work == nullptr || work->read.size() != paths.size() || work->before.size() != paths.size()) {
+    return LockedSet::Open(paths);
+  }
+  return LockedSet::Open(paths, std::move(work->read), work->before);
 }
 
 // Locked files with their new contents, checked and ready to be put in place.
@@ -110,20 +109,26 @@ SetResult<Prepared> Prepare(const std::vector<MemberTarget>& targets, CheckedWri
   std::vector<std::string> paths;
   paths.reserve(targets.size());
   for (const MemberTarget& target : targets) paths.push_back(target.path);
-  auto set = LockedSet::Open(paths);
+  // The contents a check worked out, where it was for these targets and every file still holds
+  // the bytes it read.
+  auto work = checked != nullptr ? checked->Take(digest) : std::nullopt;
+  auto set = OpenFor(paths, work ? &*work : nullptr);
   if (!set) return std::unexpected(std::move(set.error()));
-  if (auto kept = CheckedContents(checked, digest, *set)) return Prepared{std::move(*set), std::move(*kept)};
+  if (work && StillHolds(*set, work->before)) {
+    return Prepared{std::move(*set), NewContent{std::move(work->contents), std::move(work->contents_seen)}};
+  }
   auto made = NewContents(targets, *set);
   if (!made) return std::unexpected(std::move(made.error()));
   return Prepared{std::move(*set), std::move(*made)};
 }
 
-// What a check keeps of prepared work for the write after the question.
+// What a check keeps of prepared work for the write after the question; the locks go.
 CheckedWrite::Work WorkOf(std::uint64_t targets, Prepared& prepared) {
   CheckedWrite::Work work{targets, {}, std::move(prepared.made.contents)};
   work.contents_seen = std::move(prepared.made.seen);
   work.before.reserve(prepared.set.size());
   for (std::size_t i = 0; i < prepared.set.size(); ++i) work.before.push_back(prepared.set.seen(i));
+  work.read = std::move(prepared.set).Release();
   return work;
 }
 
@@ -148,7 +153,7 @@ void CheckedWrite::Clear() {
 std::optional<CheckedOutcome> WriteChecked(CheckedWrite& checked, std::uint64_t request) {
   auto work = checked.Take(request);
   if (!work || work->paths.size() != work->contents.size()) return std::nullopt;
-  auto set = LockedSet::Open(work->paths);
+  auto set = OpenFor(work->paths, &*work);
   if (!set || !StillHolds(*set, work->before)) return std::nullopt;
   return CheckedOutcome{std::move(*set).Replace(std::move(work->contents), std::move(work->contents_seen)),
                         std::move(work->labels)};

@@ -40,6 +40,9 @@ class CheckedWrite {
     std::vector<std::string> labels = {};
     // The size and checksum of each content, where worked out with it; else none.
     std::vector<BytesSeen> contents_seen = {};
+    // The bytes each file held (those `before` saw), where kept; else none. The write then
+    // compares the files with them instead of reading them into new memory.
+    std::vector<std::string> read = {};
   };
   void Keep(Work work);
   // The work kept for `targets`, once; nothing when none was kept for them.

@@ -11,6 +11,7 @@
 
 #include "functions/atomic_write.hpp"
 #include "functions/checksum.hpp"
+#include "functions/file_holds.hpp"
 #include "functions/new_file.hpp"
 #include "functions/key_rules.hpp"
 #include "functions/limits.hpp"
@@ -84,7 +85,26 @@ SetResult<WriteJournal> LockedSet::BeginJournal(const std::vector<std::size_t>& 
   return std::move(*journal);
 }
 
-SetResult<LockedSet> LockedSet::Open(const std::vector<std::string>& paths) {
+SetResult<LockedSet> LockedSet::Open(const std::vector<std::string>& paths) { return OpenExpecting(paths, {}, {}); }
+
+SetResult<LockedSet> LockedSet::Open(const std::vector<std::string>& paths, std::vector<std::string> expected,
+                                     const std::vector<BytesSeen>& expected_seen) {
+  if (expected.size() != paths.size() || expected_seen.size() != paths.size()) {
+    return std::unexpected(SetFailure{0, Error::Plain("open: one expected content per file is needed")});
+  }
+  return OpenExpecting(paths, std::move(expected), expected_seen);
+}
+
+std::vector<std::string> LockedSet::Release() && {
+  std::vector<std::string> bytes;
+  bytes.reserve(entries_.size());
+  for (Entry& entry : entries_) bytes.push_back(std::move(entry.bytes));
+  entries_.clear();
+  return bytes;
+}
+
+SetResult<LockedSet> LockedSet::OpenExpecting(const std::vector<std::string>& paths, std::vector<std::string> expected,
+                                              const std::vector<BytesSeen>& expected_seen) {
   const std::size_t count = paths.size();
   FirstFailure failures;
   std::vector<std::string> resolved(count);
@@ -133,10 +153,18 @@ SetResult<LockedSet> LockedSet::Open(const std::vector<std::string>& paths) {
     }
     locked[i].emplace(std::move(*file));
   }
-  // Read once every lock is held, a few files at once.
+  // Read once every lock is held, a few files at once. A file that still holds what it was
+  // expected to is only compared: memory touched for the first time costs more than the read.
   std::vector<std::optional<types::Result<std::string>>> read(count);
+  std::vector<char> held(count, false);
   OnWorkers(count, [&](std::size_t i) {
-    if (locked[i]) read[i].emplace(ReadAll(paths[i], locked[i]->fd(), kMaxLanguageFileBytes));
+    if (!locked[i]) return;
+    if (!expected.empty() && FileHolds(locked[i]->fd(), expected[i])) {
+      held[i] = true;
+      read[i].emplace(std::move(expected[i]));
+    } else {
+      read[i].emplace(ReadAll(paths[i], locked[i]->fd(), kMaxLanguageFileBytes));
+    }
   });
   std::vector<std::optional<Entry>> slots(count);
   for (std::size_t i = 0; i < count; ++i) {
@@ -146,6 +174,7 @@ SetResult<LockedSet> LockedSet::Open(const std::vector<std::string>& paths) {
       continue;
     }
     slots[i].emplace(Entry{paths[i], std::move(*locked[i]), std::move(**read[i])});
+    if (held[i]) slots[i]->seen = expected_seen[i];
   }
   if (failures.failure()) return std::unexpected(failures.Take());
 

@@ -42,6 +42,12 @@ class LockedSet {
   // writing ("open <path>: permission denied"), or names a file that another path of the list
   // names too.
   static SetResult<LockedSet> Open(const std::vector<std::string>& paths);
+  // The same, for files read before: file i, where it still holds exactly `expected[i]` (of
+  // size and checksum `expected_seen[i]`), takes that string as its bytes, found by comparing
+  // the file with it rather than by reading it into new memory; a file that holds anything else
+  // is read. One of each per path.
+  static SetResult<LockedSet> Open(const std::vector<std::string>& paths, std::vector<std::string> expected,
+                                   const std::vector<BytesSeen>& expected_seen);
 
   LockedSet(LockedSet&&) noexcept = default;
   LockedSet& operator=(LockedSet&&) noexcept = default;
@@ -62,6 +68,10 @@ class LockedSet {
   // already, are the size and checksum of each content (one per file; else worked out here).
   SetResult<FileChanges> Replace(std::vector<std::string> contents, std::vector<BytesSeen> contents_seen = {}) &&;
 
+  // Lets every lock go, answering the bytes read (by file): for a later Open that expects them.
+  // Spends the set.
+  std::vector<std::string> Release() &&;
+
  private:
   struct Entry {
     std::string path;
@@ -75,6 +85,9 @@ class LockedSet {
     BytesSeen after;
   };
   explicit LockedSet(std::vector<Entry> entries) : entries_(std::move(entries)) {}
+  // Open, with `expected` and `expected_seen` empty or one per path.
+  static SetResult<LockedSet> OpenExpecting(const std::vector<std::string>& paths, std::vector<std::string> expected,
+                                            const std::vector<BytesSeen>& expected_seen);
   // The journal of a write of the files `changing`, written and committed: `contents`,
   // `staged_names` (where each new content waits, "" for one rewritten in place) and `staged`
   // are by file, `seen` by place in `changing`.

@@ -67,6 +67,30 @@ TEST_F(LockedSetTest, ReadsEveryFileAndReplacesThemAllAnsweringWhatChanged) {
 
 // Each way the opening can fail names the first failing file in the caller's order, and no
 // file changes.
+// A set opened again for bytes read before takes those where a file still holds them, and
+// reads a file that changed since: what it holds is what is in the file either way.
+TEST_F(LockedSetTest, OpeningForBytesReadBeforeReadsWhatChangedSince) {
+  auto first = LockedSet::Open(Paths());
+  ASSERT_TRUE(first) << first.error().error.text;
+  std::vector<functions::BytesSeen> seen;
+  for (std::size_t i = 0; i < first->size(); ++i) seen.push_back(first->seen(i));
+  std::vector<std::string> read = std::move(*first).Release();
+  ASSERT_EQ(read, (std::vector<std::string>{"old a.js\n", "old b.js\n", "old c.js\n"}));
+  // Released, the files take another writer's bytes: one of the same size, one longer.
+  WriteBytes(dir_ / "b.js", "new b.js\n");
+  WriteBytes(dir_ / "c.js", "old c.js, and more\n");
+  auto again = LockedSet::Open(Paths(), read, seen);
+  ASSERT_TRUE(again) << again.error().error.text;
+  EXPECT_EQ(again->bytes(0), "old a.js\n");
+  EXPECT_EQ(again->bytes(1), "new b.js\n");
+  EXPECT_EQ(again->bytes(2), "old c.js, and more\n");
+  EXPECT_EQ(again->seen(0), seen[0]);
+  EXPECT_NE(again->seen(1), seen[1]);
+  EXPECT_EQ(again->seen(2), functions::SeenOf("old c.js, and more\n"));
+  // Given fewer expected contents than files, it opens nothing.
+  EXPECT_FALSE(LockedSet::Open(Paths(), {"old a.js\n"}, {seen[0]}));
+}
+
 TEST_F(LockedSetTest, OpeningFailsForTheFirstFileThatCannotBeTaken) {
   ::mkdir((dir_ / "folder.js").c_str(), 0755);
   ::mkfifo((dir_ / "pipe.js").c_str(), 0644);
