@@ -12,7 +12,8 @@
 
 namespace functions {
 
-inline bool SameBytes(std::string_view a, std::string_view b) {
+// Always in line: a call would cost as much as the compare of most keys.
+[[gnu::always_inline]] inline bool SameBytes(std::string_view a, std::string_view b) {
   const std::size_t size = a.size();
   if (size != b.size()) return false;
   // Two loads that overlap in the middle cover every length from one load's size to two.
