@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <latch>
 #include <optional>
 #include <thread>
 
@@ -68,18 +67,27 @@ std::expected<LanguageFile, Unread> ParseLanguage(const std::string& name, std::
   return std::move(*file);
 }
 
+// The rows of a source file read whole, or why it does not read.
+std::expected<SourceRows, Unread> WholeRowsOf(const std::string& name, std::string_view bytes) {
+  const auto file = ParseLanguage(name, bytes);
+  if (!file) return std::unexpected(file.error());
+  return RowsOf(*file);
+}
+
 // The rows a source file gives, or why it cannot be read: a plain file read the quick way, any
-// other whole. The bytes live only while the file is read; `seen` is told what they were.
+// other whole. The bytes are read into `buffer`; `seen` is told what they were. With
+// Repeats::kLeftToFinder, rows read the quick way may repeat a path, and `quick` is set.
 std::expected<SourceRows, Unread> ReadSourceRows(const std::string& folder, const std::string& name,
-                                                 BytesSeen* seen = nullptr) {
-  std::string buffer;
+                                                 std::string& buffer, BytesSeen* seen = nullptr,
+                                                 Repeats repeats = Repeats::kRefused, bool* quick = nullptr) {
   const auto bytes = ReadLanguageBytes(folder, name, buffer);
   if (!bytes) return std::unexpected(bytes.error());
   if (seen != nullptr) *seen = SeenOf(*bytes);
-  if (auto rows = PlainRowsOf(*bytes, SyntaxOfPath(name))) return std::move(*rows);
-  const auto file = ParseLanguage(name, *bytes);
-  if (!file) return std::unexpected(file.error());
-  return RowsOf(*file);
+  if (auto rows = PlainRowsOf(*bytes, SyntaxOfPath(name), repeats)) {
+    if (quick != nullptr) *quick = true;
+    return std::move(*rows);
+  }
+  return WholeRowsOf(name, *bytes);
 }
 
 // The rows of `finder` that the file `name` with `bytes` lacks, its texts checked on the way
@@ -153,6 +161,11 @@ struct Source {
   std::size_t index;
   SourceRows rows;
   BytesSeen bytes;  // every column's result depends on them
+  // The bytes themselves, at the start of `buffer`: rows read the quick way may repeat a path
+  // (`quick`), which only a finder built from them tells, and the file is then read whole.
+  std::string buffer;
+  std::size_t size = 0;
+  bool quick = false;
 };
 
 types::Result<Source> ReadSource(const std::string& folder, FolderEntries& entries, const SourceChoice& choice,
@@ -163,8 +176,10 @@ types::Result<Source> ReadSource(const std::string& folder, FolderEntries& entri
     if (!source) return std::unexpected(passed ? Error::Plain(*passed) : source.error());
     const std::string& name = entries.languages[*source].name;
     BytesSeen bytes;
-    auto file = ReadSourceRows(folder, name, &bytes);
-    if (file) return Source{*source, std::move(*file), bytes};
+    std::string buffer;
+    bool quick = false;
+    auto file = ReadSourceRows(folder, name, buffer, &bytes, Repeats::kLeftToFinder, &quick);
+    if (file) return Source{*source, std::move(*file), bytes, std::move(buffer), bytes.size, quick};
     if (!file.error().entry) return std::unexpected(Error::Plain(std::move(file.error().reason)));
     passed = name + ": " + file.error().reason;
     notes.push_back({name, std::move(file.error().reason)});
@@ -191,8 +206,9 @@ types::Result<types::KeyTable> NamespacedTableOf(const std::string& folder, Fold
     std::size_t first_row = 0;
   };
   std::vector<Namespace> parts;
+  std::string buffer;
   for (const auto& [name, file_name] : *namespaces) {
-    auto file = ReadSourceRows(folder + "/" + table.source, file_name);
+    auto file = ReadSourceRows(folder + "/" + table.source, file_name, buffer);
     if (!file && file.error().entry) {
       // Its rows cannot be known; the other namespaces still give theirs.
       notes.push_back({table.source + "/" + file_name, std::move(file.error().reason)});
@@ -298,15 +314,24 @@ types::Result<types::KeyTable> KeyTableOf(const std::string& folder, FolderEntri
   const KeyTableCache::Context context{folder, table.source, read->bytes,
                                        cache != nullptr ? MarksText(marks) : std::string()};
   // The finder is made on a thread of its own, beside the checks' source side (worked out on
-  // every core) and the reading of the first files' bytes, which need no finder: a core that
-  // would wait for it reads instead. A file's rows are looked for once the finder is made.
-  std::optional<RowFinder> made_finder;
-  std::latch finder_made(1);
-  std::jthread finding([&] {
-    made_finder.emplace(rows);
-    finder_made.count_down();
-  });
-  const TableChecks checks(rows.rows, rows.plain, entries.languages[source].code, std::move(marks));
+  // every core). It also tells whether the quick reading met a path twice: the source is then
+  // read whole from the same bytes, and the finder and the checks made again.
+  std::optional<RowFinder> finder;
+  std::optional<TableChecks> checks;
+  const std::string& source_code = entries.languages[source].code;
+  {
+    std::jthread finding([&] { finder.emplace(rows); });
+    checks.emplace(rows.rows, rows.plain, source_code, read->quick ? marks : std::move(marks));
+  }
+  if (read->quick && finder->repeats()) {
+    checks.reset();
+    finder.reset();
+    auto whole = WholeRowsOf(table.source, std::string_view(read->buffer).substr(0, read->size));
+    if (!whole) return std::unexpected(Error::Plain(std::move(whole.error().reason)));
+    rows = std::move(*whole);
+    finder.emplace(rows);
+    checks.emplace(rows.rows, rows.plain, source_code, std::move(marks));
+  }
 
   table.files.resize(entries.languages.size());
   // Set for a language file that holds no file to read: it leaves the columns for the notes.
@@ -314,8 +339,9 @@ types::Result<types::KeyTable> KeyTableOf(const std::string& folder, FolderEntri
   // Each column's file as it was before it was read, when it had settled: the key it is kept by.
   std::vector<std::optional<FileStamp>> stamps(table.files.size());
   const long long now_ns = cache != nullptr ? cache->Now() : 0;
-  // Each thread reads its files into one buffer, whose pages are touched once.
-  OnWorkersWith<std::string>(table.files.size(), [&](std::size_t i, std::string& buffer) {
+  // Each thread reads its files into one buffer, whose pages are touched once; this one's is
+  // the source's.
+  OnWorkersFrom<std::string>(table.files.size(), std::move(read->buffer), [&](std::size_t i, std::string& buffer) {
     FileColumn& column = table.files[i];
     column.name = std::move(entries.languages[i].name);
     column.code = std::move(entries.languages[i].code);
@@ -335,9 +361,8 @@ types::Result<types::KeyTable> KeyTableOf(const std::string& folder, FolderEntri
     auto bytes = ReadLanguageBytes(folder, column.name, buffer);
     std::expected<std::vector<std::size_t>, Unread> missing = std::unexpected(Unread{});
     if (bytes) {
-      finder_made.wait();
-      auto checking = checks.ForFile(column);
-      missing = MissingRows(column.name, *bytes, *made_finder, checking, 0);
+      auto checking = checks->ForFile(column);
+      missing = MissingRows(column.name, *bytes, *finder, checking, 0);
       if (missing) {
         column.missing = std::move(*missing);
         std::move(checking).Finish();
@@ -353,8 +378,6 @@ types::Result<types::KeyTable> KeyTableOf(const std::string& folder, FolderEntri
       column.reason = std::move(missing.error().reason);
     }
   });
-  // The rows are moved into the table below: the finder must be done with them.
-  finding.join();
   if (cache != nullptr) {
     std::map<std::string, std::pair<FileStamp, FileColumn>> columns;
     for (std::size_t i = 0; i < table.files.size(); ++i) {

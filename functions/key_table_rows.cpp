@@ -49,6 +49,9 @@ class RowsSink final : public LeafSink {
     return Next::kSkip;
   }
 
+  // The rows as met, repeated paths and all.
+  SourceRows AsMet() && { return std::move(rows_); }
+
   // The rows, unless a path came twice: a key met again takes the first one's place.
   std::optional<SourceRows> Rows() && {
     PathIndex seen(rows_.rows.size() + rows_.objects.size());
@@ -93,11 +96,12 @@ SourceRows RowsOf(const LanguageFile& source) {
   return rows;
 }
 
-std::optional<SourceRows> PlainRowsOf(std::string_view bytes, FileSyntax syntax) {
+std::optional<SourceRows> PlainRowsOf(std::string_view bytes, FileSyntax syntax, Repeats repeats) {
   RowsSink sink;
   // A language file is mostly one member a line.
   sink.Reserve(json5::LinesIn(bytes));
   if (ReadPlainLeaves(bytes, syntax, sink, PlainForms::kNamedToo) != PlainRead::kRead) return std::nullopt;
+  if (repeats == Repeats::kLeftToFinder) return std::move(sink).AsMet();
   return std::move(sink).Rows();
 }
 
@@ -128,7 +132,10 @@ RowFinder::RowFinder(const SourceRows& source) : rows_(source.rows.size()) {
     order_.emplace_back(std::string_view(paths_.data() + spans[place].first, spans[place].second), row_of[place]);
   }
   place_of_ = PathIndex(order_.size());
-  for (std::size_t place = 0; place < order_.size(); ++place) place_of_.Insert(order_[place].first, place);
+  // A path met again keeps the first one's place; the finder is then of no use (repeats()).
+  for (std::size_t place = 0; place < order_.size(); ++place) {
+    if (!place_of_.Insert(order_[place].first, place)) repeats_ = true;
+  }
   // Each place's object and last segment. Places come depth first, so the object of one is the
   // nearest object before it that its path lies below.
   parent_.reserve(order_.size());

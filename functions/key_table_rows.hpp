@@ -30,10 +30,17 @@ struct SourceRows {
 
 // Every value of `source` that is no object, and every empty object, as a row with its text.
 SourceRows RowsOf(const LanguageFile& source);
+
+// Who tells a path that a quick reading of a source meets twice, whose place only the tree knows.
+enum class Repeats {
+  kRefused,       // PlainRowsOf: it gives nothing
+  kLeftToFinder,  // the rows are given as met; a RowFinder built from them tells (repeats())
+};
 // The same from the file's bytes read the quick way (ReadPlainLeaves), without a tree; nothing
 // when the file does not read that way, or holds what only the tree puts in its place: a key
-// met twice, or a key that page script puts first (an array index).
-std::optional<SourceRows> PlainRowsOf(std::string_view bytes, FileSyntax syntax);
+// met twice (unless `repeats` leaves that to the finder), or a key that page script puts first
+// (an array index).
+std::optional<SourceRows> PlainRowsOf(std::string_view bytes, FileSyntax syntax, Repeats repeats = Repeats::kRefused);
 
 // Tells for one file at a time which rows it has no value for. It keeps its own copy of the
 // paths of the rows and objects it is built from; files may be told on several threads at once.
@@ -44,6 +51,10 @@ class RowFinder {
   RowFinder& operator=(RowFinder&&) = default;
   RowFinder(const RowFinder&) = delete;  // a copy's views would be the original's
   RowFinder& operator=(const RowFinder&) = delete;
+
+  // Whether some path came twice among the rows and objects it was built from: rows read with
+  // Repeats::kLeftToFinder that the tree must give instead. Such a finder's answers mean nothing.
+  bool repeats() const { return repeats_; }
 
   // Ascending indexes of the rows at whose path `file` has no value. A value of any kind
   // counts, an object too: the page shows where the file has none.
@@ -87,6 +98,7 @@ class RowFinder {
   std::vector<std::string_view> key_of_;
   std::deque<std::string> decoded_keys_;
   std::size_t rows_ = 0;
+  bool repeats_ = false;
 };
 
 }  // namespace functions

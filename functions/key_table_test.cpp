@@ -182,6 +182,43 @@ TEST(KeyTableTest, FlatSourceIsNotNestedAndKeepsItsMemberOrder) {
   EXPECT_EQ(Rows(table), expected);
 }
 
+struct RepeatedSourceKeyCase {
+  const char* name;
+  std::string source;  // en_US.js, plain enough for the quick reading but for its repeated key
+  std::string other;   // de_DE.js
+  std::vector<std::pair<std::string, std::string>> rows;
+  std::vector<std::string> missing;
+};
+
+void PrintTo(const RepeatedSourceKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class RepeatedSourceKeyTest : public testing::TestWithParam<RepeatedSourceKeyCase> {};
+
+// The later member's value stands at the first one's place, as the tree has it, and the other
+// files are looked at against those rows.
+TEST_P(RepeatedSourceKeyTest, RowsAreTheTreesAndOtherFilesAreMeasuredByThem) {
+  const auto& c = GetParam();
+  TempDir dir;
+  WriteBytes(dir / "en_US.js", c.source);
+  WriteBytes(dir / "de_DE.js", c.other);
+  const auto table = Load(dir);
+  EXPECT_EQ(Rows(table), c.rows);
+  EXPECT_EQ(MissingKeys(table, "de_DE.js"), c.missing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, RepeatedSourceKeyTest,
+    testing::Values(
+        RepeatedSourceKeyCase{"TextAgain", "export default {\na:'1',\nb:'2',\na:'3',\n}\n",
+                              "export default {\nb:'x',\n}\n", {{"a", "3"}, {"b", "2"}}, {"a"}},
+        RepeatedSourceKeyCase{"ObjectInPlaceOfText", "export default {\na:'1',\nb:'2',\na:{c:'3'},\n}\n",
+                              "export default {\nb:'x',\na:'y',\n}\n", {{"a.c", "3"}, {"b", "2"}}, {"a.c"}},
+        RepeatedSourceKeyCase{"ObjectAgain", "export default {\nn:{x:'1'},\nm:'2',\nn:{y:'3'},\n}\n",
+                              "export default {\nm:'x',\nn:{x:'y'},\n}\n", {{"n.y", "3"}, {"m", "2"}}, {"n.y"}},
+        RepeatedSourceKeyCase{"NestedKeyAgain", "export default {\nn:{x:'1',\nx:'2'},\nm:'3',\n}\n",
+                              "export default {\nn:{x:'y'},\n}\n", {{"n.x", "2"}, {"m", "3"}}, {"m"}}),
+    [](const testing::TestParamInfo<RepeatedSourceKeyCase>& info) { return std::string(info.param.name); });
+
 TEST(KeyTableTest, AnEmptyObjectBelowTheRootMakesTheSourceNested) {
   TempDir dir;
   WriteBytes(dir / "en.json", "{\"a\": \"A\", \"later\": {}}");
