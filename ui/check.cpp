@@ -6,6 +6,7 @@
 
 #include "functions/key_table.hpp"
 #include "functions/language_file.hpp"
+#include "functions/on_workers.hpp"
 #include "functions/translation_checks.hpp"
 #include "types/json_string.hpp"
 #include "types/utf8.hpp"
@@ -170,6 +171,109 @@ bool Write(std::ostream& out, std::ostream& err, const std::string& text) {
   return false;
 }
 
+// Below this many lines a report is written on one thread: a thread costs more than it saves.
+constexpr std::size_t kLinesWrittenAtOnce = 5000;
+
+// Each file's part of a report, by `append(out, file)`, joined in the files' order. A large
+// table's parts are written on every core, each into a text of its own.
+template <typename Append>
+std::string FilesReport(const types::KeyTable& table, std::string out, Append&& append) {
+  std::size_t lines = 0;
+  for (const FileColumn& file : table.files) lines += file.missing.size() + file.problems.size();
+  if (lines < kLinesWrittenAtOnce || table.files.size() < 2) {
+    for (const FileColumn& file : table.files) append(out, file);
+    return out;
+  }
+  std::vector<std::string> parts(table.files.size());
+  functions::OnWorkers(parts.size(), [&](std::size_t i) { append(parts[i], table.files[i]); });
+  std::size_t size = out.size();
+  for (const std::string& part : parts) size += part.size();
+  out.reserve(size);
+  for (const std::string& part : parts) out.append(part);
+  return out;
+}
+
+void AppendFileText(std::string& out, const types::KeyTable& table, const FileColumn& file) {
+  out.append(types::ToValidUtf8(file.name)).append(": ");
+  if (file.read == FileRead::kError) {
+    out.append("cannot be read: ").append(types::ToValidUtf8(file.reason)).push_back('\n');
+    return;
+  }
+  const std::size_t to_check = RowsToCheck(file);
+  if (file.missing.empty() && to_check == 0) {
+    out.append("complete\n");
+    return;
+  }
+  if (!file.missing.empty()) {
+    AppendCount(out, file.missing.size());
+    out.append(" missing");
+    if (to_check != 0) out.append(", ");
+  }
+  if (to_check != 0) {
+    AppendCount(out, to_check);
+    out.append(" to check");
+  }
+  out.push_back('\n');
+  for (const std::size_t row : file.missing) {
+    out.append("  ");
+    AppendPathLine(out, table.rows[row].key);
+    out.push_back('\n');
+  }
+  for (const types::Problem& problem : file.problems) {
+    out.append("  ");
+    AppendPathLine(out, table.rows[problem.row].key);
+    out.append(" [").append(problem.kind).append("] ");
+    // A reason quotes the text, which may break a line.
+    for (const char c : problem.reason) {
+      if (c == '\n') {
+        out.append("\\n");
+      } else if (c != '\r') {
+        out.push_back(c);
+      }
+    }
+    out.push_back('\n');
+  }
+}
+
+
+void AppendFileJson(std::string& out, const types::KeyTable& table, const FileColumn& file) {
+  out.append("{\"name\":");
+  types::AppendJsonString(out, file.name);
+  if (!file.link.empty()) {
+    out.append(",\"link\":");
+    types::AppendJsonString(out, file.link);
+  }
+  out.append(",\"read\":\"").append(types::ReadName(file.read)).push_back('"');
+  if (file.read == FileRead::kError) {
+    out.append(",\"reason\":");
+    types::AppendJsonString(out, file.reason);
+    out.push_back('}');
+    return;
+  }
+  out.append(",\"missing\":[");
+  for (std::size_t i = 0; i < file.missing.size(); ++i) {
+    if (i != 0) out.push_back(',');
+    types::AppendDecodedJsonString(out, table.rows[file.missing[i]].key);
+  }
+  out.append("],\"missingPaths\":[");
+  for (std::size_t i = 0; i < file.missing.size(); ++i) {
+    if (i != 0) out.push_back(',');
+    AppendSegments(out, table.rows[file.missing[i]].key);
+  }
+  out.append("],\"findings\":[");
+  for (const types::Problem& problem : file.problems) {
+    if (&problem != &file.problems.front()) out.push_back(',');
+    out.append("{\"path\":");
+    types::AppendDecodedJsonString(out, table.rows[problem.row].key);
+    out.append(",\"kind\":");
+    types::AppendJsonString(out, problem.kind);
+    out.append(",\"reason\":");
+    types::AppendDecodedJsonString(out, problem.reason);
+    out.push_back('}');
+  }
+  out.append("]}");
+}
+
 }  // namespace
 
 FailOn DefaultFailOn() {
@@ -194,48 +298,9 @@ int CheckStatus(const types::KeyTable& table, const FailOn& fail_on) {
 }
 
 std::string CheckText(const types::KeyTable& table) {
-  std::string out;
-  for (const FileColumn& file : table.files) {
-    out.append(types::ToValidUtf8(file.name)).append(": ");
-    if (file.read == FileRead::kError) {
-      out.append("cannot be read: ").append(types::ToValidUtf8(file.reason)).push_back('\n');
-      continue;
-    }
-    const std::size_t to_check = RowsToCheck(file);
-    if (file.missing.empty() && to_check == 0) {
-      out.append("complete\n");
-      continue;
-    }
-    if (!file.missing.empty()) {
-      AppendCount(out, file.missing.size());
-      out.append(" missing");
-      if (to_check != 0) out.append(", ");
-    }
-    if (to_check != 0) {
-      AppendCount(out, to_check);
-      out.append(" to check");
-    }
-    out.push_back('\n');
-    for (const std::size_t row : file.missing) {
-      out.append("  ");
-      AppendPathLine(out, table.rows[row].key);
-      out.push_back('\n');
-    }
-    for (const types::Problem& problem : file.problems) {
-      out.append("  ");
-      AppendPathLine(out, table.rows[problem.row].key);
-      out.append(" [").append(problem.kind).append("] ");
-      // A reason quotes the text, which may break a line.
-      for (const char c : problem.reason) {
-        if (c == '\n') {
-          out.append("\\n");
-        } else if (c != '\r') {
-          out.push_back(c);
-        }
-      }
-      out.push_back('\n');
-    }
-  }
+  std::string out = FilesReport(table, std::string(), [&](std::string& part, const FileColumn& file) {
+    AppendFileText(part, table, file);
+  });
   for (const types::EntryNote& note : table.notes) {
     out.append(types::ToValidUtf8(note.name)).append(": ").append(types::ToValidUtf8(note.reason)).push_back('\n');
   }
@@ -256,44 +321,10 @@ std::string CheckJson(const types::KeyTable& table) {
   out.append(",\"source\":");
   types::AppendJsonString(out, table.source);
   out.append(",\"files\":[");
-  for (const FileColumn& file : table.files) {
-    if (&file != &table.files.front()) out.push_back(',');
-    out.append("{\"name\":");
-    types::AppendJsonString(out, file.name);
-    if (!file.link.empty()) {
-      out.append(",\"link\":");
-      types::AppendJsonString(out, file.link);
-    }
-    out.append(",\"read\":\"").append(types::ReadName(file.read)).push_back('"');
-    if (file.read == FileRead::kError) {
-      out.append(",\"reason\":");
-      types::AppendJsonString(out, file.reason);
-      out.push_back('}');
-      continue;
-    }
-    out.append(",\"missing\":[");
-    for (std::size_t i = 0; i < file.missing.size(); ++i) {
-      if (i != 0) out.push_back(',');
-      types::AppendDecodedJsonString(out, table.rows[file.missing[i]].key);
-    }
-    out.append("],\"missingPaths\":[");
-    for (std::size_t i = 0; i < file.missing.size(); ++i) {
-      if (i != 0) out.push_back(',');
-      AppendSegments(out, table.rows[file.missing[i]].key);
-    }
-    out.append("],\"findings\":[");
-    for (const types::Problem& problem : file.problems) {
-      if (&problem != &file.problems.front()) out.push_back(',');
-      out.append("{\"path\":");
-      types::AppendDecodedJsonString(out, table.rows[problem.row].key);
-      out.append(",\"kind\":");
-      types::AppendJsonString(out, problem.kind);
-      out.append(",\"reason\":");
-      types::AppendDecodedJsonString(out, problem.reason);
-      out.push_back('}');
-    }
-    out.append("]}");
-  }
+  out = FilesReport(table, std::move(out), [&](std::string& part, const FileColumn& file) {
+    if (&file != &table.files.front()) part.push_back(',');
+    AppendFileJson(part, table, file);
+  });
   out.append("],\"others\":[");
   for (const std::string& other : table.others) {
     if (&other != &table.others.front()) out.push_back(',');

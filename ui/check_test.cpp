@@ -396,3 +396,65 @@ TEST(CheckTest, FailOnChoosesWhichKindsFailTheCheck) {
     EXPECT_NE(run.err.find("--fail-on: unknown kind"), std::string::npos) << run.err;
   }
 }
+
+namespace {
+
+// A table of `files` columns (fewer than `rows`), each lacking every row but the file's own, with a
+// problem at its first row; the second column cannot be read.
+types::KeyTable LargeTable(std::size_t files, std::size_t rows) {
+  types::KeyTable table;
+  table.source = "en_US.js";
+  for (std::size_t row = 0; row < rows; ++row) table.rows.push_back({"k" + std::to_string(row), "Text"});
+  for (std::size_t f = 0; f < files; ++f) {
+    types::FileColumn column;
+    column.name = "f" + std::to_string(f) + ".js";
+    if (f == 1) {
+      column.read = types::FileRead::kError;
+      column.reason = "f1.js: unreadable";
+    } else {
+      for (std::size_t row = 0; row < rows; ++row) {
+        if (row != f) column.missing.push_back(row);
+      }
+      column.problems.push_back({0, "spaces", "ends in a space"});
+    }
+    table.files.push_back(std::move(column));
+  }
+  return table;
+}
+
+}  // namespace
+
+// A report of many lines is written in parts: each file's part still comes whole, in order.
+TEST(CheckTest, ALargeReportKeepsEachFilesLinesTogetherInOrder) {
+  for (const std::size_t rows : {std::size_t{8}, std::size_t{4000}}) {
+    const types::KeyTable table = LargeTable(6, rows);
+    std::string expected;
+    for (std::size_t f = 0; f < table.files.size(); ++f) {
+      if (f == 1) {
+        expected += "f1.js: cannot be read: f1.js: unreadable\n";
+        continue;
+      }
+      expected += "f" + std::to_string(f) + ".js: " + std::to_string(rows - 1) + " missing, 1 to check\n";
+      for (std::size_t row = 0; row < rows; ++row) {
+        if (row != f) expected += "  k" + std::to_string(row) + "\n";
+      }
+      expected += "  k0 [spaces] ends in a space\n";
+    }
+    EXPECT_EQ(ui::CheckText(table), expected) << rows << " rows";
+
+    const auto json = nlohmann::json::parse(ui::CheckJson(table));
+    ASSERT_EQ(json["files"].size(), table.files.size());
+    for (std::size_t f = 0; f < table.files.size(); ++f) {
+      const auto& file = json["files"][f];
+      EXPECT_EQ(file["name"], table.files[f].name);
+      if (f == 1) {
+        EXPECT_EQ(file["reason"], "f1.js: unreadable");
+        continue;
+      }
+      ASSERT_EQ(file["missing"].size(), rows - 1);
+      EXPECT_EQ(file["missing"][0], f == 0 ? "k1" : "k0");
+      EXPECT_EQ(file["missingPaths"][rows - 2][0], "k" + std::to_string(f == rows - 1 ? rows - 2 : rows - 1));
+      EXPECT_EQ(file["findings"][0]["reason"], "ends in a space");
+    }
+  }
+}
