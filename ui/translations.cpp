@@ -1,5 +1,6 @@
 #include "ui/translations.hpp"
 
+#include <set>
 #include <vector>
 
 #include "functions/add_members.hpp"
@@ -7,6 +8,9 @@
 #include "functions/configuration.hpp"
 #include "functions/key_paths.hpp"
 #include "functions/key_rules.hpp"
+#include "functions/language_file_leaves.hpp"
+#include "functions/limits.hpp"
+#include "functions/read_all.hpp"
 #include "ui/folder_shape.hpp"
 #include "ui/paste_rows.hpp"
 #include "ui/stale.hpp"
@@ -32,6 +36,50 @@ struct RowPlan {
   std::string source;
   std::optional<functions::BytesSeen> source_seen;
 };
+
+// Whether the exported object of a plain file has a section among its members, told by the
+// quick reading: the last member of a key written twice is the one that counts, as in the
+// full reading.
+class TopSections final : public functions::LeafSink {
+ public:
+  Next Object(std::string_view key) override {
+    sections_.emplace(key);
+    return Next::kSkip;
+  }
+  void Leave() override {}
+  Next Text(std::string_view key, std::string_view) override {
+    if (!sections_.empty()) sections_.erase(std::string(key));
+    return Next::kDescend;
+  }
+  bool any() const { return !sections_.empty(); }
+
+ private:
+  std::set<std::string> sections_;
+};
+
+// The source's bytes, and whether it nests its keys as Nests tells of its reading: a plain
+// source, the most of them, by the quick reading, which builds no tree of its every key.
+struct SourceShape {
+  std::optional<std::string> bytes;
+  bool nested = false;
+};
+SourceShape ReadSourceShape(std::string_view folder, const std::string& name) {
+  SourceShape shape;
+  if (name.empty()) return shape;
+  auto bytes = functions::ReadRegularFile(std::string(folder) + "/" + name, functions::kMaxLanguageFileBytes);
+  if (!bytes) return shape;
+  shape.bytes = std::move(*bytes);
+  const functions::FileSyntax syntax = functions::SyntaxOfPath(name);
+  TopSections sections;
+  if (functions::ReadPlainLeaves(*shape.bytes, syntax, sections, functions::PlainForms::kNamedToo) ==
+      functions::PlainRead::kRead) {
+    shape.nested = sections.any();
+  } else {
+    const auto file = functions::LanguageFile::Read(*shape.bytes, syntax);
+    shape.nested = file && Nests(*file);
+  }
+  return shape;
+}
 
 // The configured languages the row's cells go to, in order.
 std::expected<std::vector<std::string>, std::string> RowLanguages(std::string_view cells) {
@@ -78,8 +126,8 @@ std::expected<RowPlan, std::string> PlanRow(std::string_view cells, std::string_
   // would have, whose opening then says what is wrong.
   FolderListing listing = ListLanguages(folder);
   if (!listing.found.namespaced) {
-    const SourceRead source = ReadSource(folder, listing.source);
-    listing.found.nested = source.file && Nests(*source.file);
+    const SourceShape source = ReadSourceShape(folder, listing.source);
+    listing.found.nested = source.nested;
     if (source.bytes) plan.source_seen = functions::SeenOf(*source.bytes);
     plan.listed = std::move(listing.listed);
     plan.source = std::move(listing.source);

@@ -141,6 +141,36 @@ TEST_F(AddTranslationHandlerTest, RefusalsSayWhyAndWriteNothing) {
   }
 }
 
+// A typed key with a dot names a nested key where the source has a section among its members,
+// whatever form the source takes; of a key written twice the last member counts.
+TEST_F(AddTranslationHandlerTest, ADottedKeyNestsWhereTheSourceHasASection) {
+  struct Case {
+    const char* what;
+    std::string source;
+    bool nests;
+  };
+  const Case cases[] = {
+      {"flat", "export default {\n  a: 'A',\n}\n", false},
+      {"a section", "export default {\n  a: 'A',\n  s: {\n    b: 'B',\n  },\n}\n", true},
+      {"an empty section", "export default {\n  s: {},\n}\n", true},
+      {"a section written over by a text", "export default {\n  s: { b: 'B' },\n  s: 'S',\n}\n", false},
+      {"a text written over by a section", "export default {\n  s: 'S',\n  s: { b: 'B' },\n}\n", true},
+      {"a section only deeper down the file's constants", "const s = { b: 'B' };\nexport default {\n  s: 'S',\n}\n", false},
+      {"a section beside a number", "export default {\n  n: 1,\n  s: { b: 'B' },\n}\n", true},
+      {"a named object with a section", "const m = {\n  s: { b: 'B' },\n};\nexport default m;\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Configure(R"({"languages": ["en_US", "de_DE"]})");
+    WriteBytes(lang_ / "en_US.js", c.source);
+    WriteBytes(lang_ / "de_DE.js", kEmpty);
+    ui::AddTranslationHandler("A\tB", lang_.path(), "x.y");
+    const std::string german = testsupport::ReadBytes(lang_ / "de_DE.js");
+    EXPECT_EQ(german.find("x: {") != std::string::npos, c.nests) << german;
+    EXPECT_EQ(german.find("'x.y': 'B'") != std::string::npos, !c.nests) << german;
+  }
+}
+
 TEST_F(AddTranslationHandlerTest, NumberNamesItsFile) {
   Configure(R"({"languages": [12, 1000000]})");
   Files({"12.js", "1e+06.js"});
