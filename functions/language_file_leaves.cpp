@@ -188,6 +188,15 @@ class PlainReader {
   bool SkipTrivia() {
     // Mostly a token follows at once.
     if (at_ < text_.size() && kTokenBytes[static_cast<unsigned char>(text_[at_])]) return true;
+    // Else mostly a line break and the spaces that indent the next member.
+    if (at_ < text_.size() && text_[at_] == '\n') {
+      std::size_t token = at_ + 1;
+      while (token < text_.size() && text_[token] == ' ') ++token;
+      if (token < text_.size() && kTokenBytes[static_cast<unsigned char>(text_[token])]) {
+        at_ = token;
+        return true;
+      }
+    }
     return SkipSomeTrivia();
   }
   bool SkipSomeTrivia() {
