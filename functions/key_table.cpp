@@ -75,14 +75,15 @@ std::expected<SourceRows, Unread> WholeRowsOf(const std::string& name, std::stri
 }
 
 // The rows a source file gives, or why it cannot be read: a plain file read the quick way, any
-// other whole. The bytes are read into `buffer`; `seen` is told what they were. With
+// other whole. The bytes are read into `buffer`; `seen` is told what they were (their checksum
+// only when `summed`: it costs a pass over them, and only a cache looks at it). With
 // Repeats::kLeftToFinder, rows read the quick way may repeat a path, and `quick` is set.
 std::expected<SourceRows, Unread> ReadSourceRows(const std::string& folder, const std::string& name,
-                                                 std::string& buffer, BytesSeen* seen = nullptr,
+                                                 std::string& buffer, BytesSeen* seen = nullptr, bool summed = false,
                                                  Repeats repeats = Repeats::kRefused, bool* quick = nullptr) {
   const auto bytes = ReadLanguageBytes(folder, name, buffer);
   if (!bytes) return std::unexpected(bytes.error());
-  if (seen != nullptr) *seen = SeenOf(*bytes);
+  if (seen != nullptr) *seen = summed ? SeenOf(*bytes) : BytesSeen{.size = bytes->size()};
   if (auto rows = PlainRowsOf(*bytes, SyntaxOfPath(name), repeats)) {
     if (quick != nullptr) *quick = true;
     return std::move(*rows);
@@ -160,7 +161,7 @@ types::Result<std::size_t> SourceOf(const FolderEntries& entries, const SourceCh
 struct Source {
   std::size_t index;
   SourceRows rows;
-  BytesSeen bytes;  // every column's result depends on them
+  BytesSeen bytes;  // every column's result depends on them; summed only for a cache
   // The bytes themselves, at the start of `buffer`: rows read the quick way may repeat a path
   // (`quick`), which only a finder built from them tells, and the file is then read whole.
   std::string buffer;
@@ -169,7 +170,7 @@ struct Source {
 };
 
 types::Result<Source> ReadSource(const std::string& folder, FolderEntries& entries, const SourceChoice& choice,
-                                 std::vector<types::EntryNote>& notes) {
+                                 std::vector<types::EntryNote>& notes, bool summed) {
   std::optional<std::string> passed;
   for (;;) {
     const auto source = SourceOf(entries, choice);
@@ -178,7 +179,7 @@ types::Result<Source> ReadSource(const std::string& folder, FolderEntries& entri
     BytesSeen bytes;
     std::string buffer;
     bool quick = false;
-    auto file = ReadSourceRows(folder, name, buffer, &bytes, Repeats::kLeftToFinder, &quick);
+    auto file = ReadSourceRows(folder, name, buffer, &bytes, summed, Repeats::kLeftToFinder, &quick);
     if (file) return Source{*source, std::move(*file), bytes, std::move(buffer), bytes.size, quick};
     if (!file.error().entry) return std::unexpected(Error::Plain(std::move(file.error().reason)));
     passed = name + ": " + file.error().reason;
@@ -304,7 +305,7 @@ types::Result<types::KeyTable> KeyTableOf(const std::string& folder, FolderEntri
     entries.languages = std::move(folders);
     return NamespacedTableOf(folder, std::move(entries), choice, std::move(notes));
   }
-  auto read = ReadSource(folder, entries, choice, notes);
+  auto read = ReadSource(folder, entries, choice, notes, cache != nullptr);
   if (!read) return std::unexpected(read.error());
   const std::size_t source = read->index;
   SourceRows rows = std::move(read->rows);

@@ -111,25 +111,18 @@ RowFinder::RowFinder(const SourceRows& source) : rows_(source.rows.size()) {
   std::size_t size = 0;
   for (const types::KeyRow& row : source.rows) size += row.key.size();
   for (const SourceRows::Object& object : source.objects) size += object.path.size();
-  paths_.reserve(size);
-  // Spans into paths_, made views only once it is whole.
-  std::vector<std::pair<std::size_t, std::size_t>> spans;
-  spans.reserve(source.rows.size() + source.objects.size());
-  std::vector<std::size_t> row_of;
-  row_of.reserve(spans.capacity());
+  // Room for every path at once: the bytes never move, and each is viewed as it is added.
+  paths_.resize(size);
+  order_.reserve(source.rows.size() + source.objects.size());
+  char* end = paths_.data();
   const auto add = [&](std::string_view path, std::size_t row) {
-    spans.emplace_back(paths_.size(), path.size());
-    row_of.push_back(row);
-    paths_.insert(paths_.end(), path.begin(), path.end());
+    order_.emplace_back(std::string_view(end, path.size()), row);
+    end = std::copy(path.begin(), path.end(), end);
   };
   auto object = source.objects.begin();
   for (std::size_t row = 0; row <= source.rows.size(); ++row) {
     for (; object != source.objects.end() && object->next_row == row; ++object) add(object->path, kNoRow);
     if (row < source.rows.size()) add(source.rows[row].key, row);
-  }
-  order_.reserve(spans.size());
-  for (std::size_t place = 0; place < spans.size(); ++place) {
-    order_.emplace_back(std::string_view(paths_.data() + spans[place].first, spans[place].second), row_of[place]);
   }
   place_of_ = PathIndex(order_.size());
   // A path met again keeps the first one's place; the finder is then of no use (repeats()).
