@@ -20,6 +20,7 @@
 #include "shell/gtk/main_window.hpp"
 #include "shell/gtk/page_scheme.hpp"
 #include "shell/gtk/web_view.hpp"
+#include "shell/heap_release.hpp"
 #include "shell/log.hpp"
 #include "shell/origin.hpp"
 #include "shell/page_server.hpp"
@@ -38,6 +39,10 @@ namespace {
 
 // How long quitting waits for calls still running.
 constexpr std::chrono::seconds kQuitGrace{5};
+
+// Growth of the process that makes its freed heap worth giving back: twenty loads of 40 files of
+// 10,000 keys left about 15 MB free in the heaps of the threads that read them.
+constexpr std::size_t kHeapGrowthToRelease = 4 << 20;
 
 gboolean OnQuitSignal(gpointer loop) {
   std::fputs("\nCtrl+C detected. Shutting down...\n", stderr);
@@ -85,6 +90,9 @@ std::expected<void, std::string> Run(const Settings& settings) {
   const gtk::SourceId on_interrupt(g_unix_signal_add(SIGINT, OnQuitSignal, loop.get()));
   const gtk::SourceId on_terminate(g_unix_signal_add(SIGTERM, OnQuitSignal, loop.get()));
   const gtk::SourceId on_hang_up(g_unix_signal_add(SIGHUP, OnQuitSignal, loop.get()));
+  // Looked at each second: a load's freed heap goes back at the first look after the process
+  // stopped growing, a second or two after its table is drawn.
+  const HeapWatch heap_watch(std::chrono::seconds(1), kHeapGrowthToRelease);
 
   if (settings.on_startup) {
     // The hook may block (it touches the disk); the page loads meanwhile.
