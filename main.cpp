@@ -1,4 +1,7 @@
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +19,12 @@ int main(int argc, char** argv) {
     ui::PrepareMemoryForCheck();
     ui::RecoverInterruptedWrites(std::cerr);
     const std::vector<std::string> args(argv + 2, argv + argc);
-    return ui::RunCheck(args, std::cout, std::cerr);
+    std::optional<types::KeyTable> kept;
+    const int status = ui::RunCheck(args, std::cout, std::cerr, kept);
+    // Written out already; what the check read is freed by the process's end alone, at once.
+    std::cout.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
   }
 
   // Help, the version and mistakes are answered here too, without a display.

@@ -355,6 +355,12 @@ std::string CheckErrorJson(std::string_view reason) {
 }
 
 int RunCheck(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  std::optional<types::KeyTable> kept;
+  return RunCheck(args, out, err, kept);
+}
+
+int RunCheck(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+             std::optional<types::KeyTable>& kept) {
   const CheckRequest request = ReadRequest(args);
   if (request.mistake) {
     const std::string& mistake = *request.mistake;
@@ -365,13 +371,14 @@ int RunCheck(std::span<const std::string> args, std::ostream& out, std::ostream&
   }
 
   // A failure is told on standard error by the load itself.
-  const auto table = functions::ReadKeyTable(*request.folder, {.wanted = request.source.value_or("")});
-  if (!table) {
-    if (request.json) Write(out, err, CheckErrorJson(table.error().text));
+  auto read = functions::ReadKeyTable(*request.folder, {.wanted = request.source.value_or("")});
+  if (!read) {
+    if (request.json) Write(out, err, CheckErrorJson(read.error().text));
     return kCheckFailed;
   }
-  if (!Write(out, err, request.json ? CheckJson(*table) : CheckText(*table))) return kCheckFailed;
-  return CheckStatus(*table, request.fail_on);
+  const types::KeyTable& table = kept.emplace(std::move(*read));
+  if (!Write(out, err, request.json ? CheckJson(table) : CheckText(table))) return kCheckFailed;
+  return CheckStatus(table, request.fail_on);
 }
 
 }  // namespace ui

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <ostream>
 #include <set>
 #include <span>
@@ -29,6 +30,10 @@ FailOn DefaultFailOn();
 // standard error. With --json, `out` gets one object whatever happens: the report, or
 // {"error":"<reason>"}.
 int RunCheck(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+// The same, the table that was read left in `kept` rather than freed: a process that ends right
+// after hands its memory back at once, where a large table freed row by row takes milliseconds.
+int RunCheck(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+             std::optional<types::KeyTable>& kept);
 
 // One line per language file: "fr_FR.js: 15 missing, 2 to check" followed by each missing path
 // text on a line of its own, indented by two, then each problem of its texts, "  home.title

@@ -458,3 +458,21 @@ TEST(CheckTest, ALargeReportKeepsEachFilesLinesTogetherInOrder) {
     }
   }
 }
+
+// The table a check read is left with the caller, who may end the process without freeing it;
+// the report and status are those of a check that frees it.
+TEST(CheckTest, TheTableReadIsLeftWithTheCaller) {
+  TempDir dir;
+  WriteFolder(dir);
+  const std::vector<std::string> args = {dir.path()};
+  std::ostringstream freed_out, freed_err, kept_out, kept_err;
+  const int freed = ui::RunCheck(args, freed_out, freed_err);
+  std::optional<types::KeyTable> kept;
+  const int status = ui::RunCheck(args, kept_out, kept_err, kept);
+  EXPECT_EQ(status, freed);
+  EXPECT_EQ(kept_out.str(), freed_out.str());
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->source, "en_US.js");
+  EXPECT_EQ(kept->rows.size(), 3u);
+  EXPECT_EQ(ui::CheckText(*kept), freed_out.str());
+}
