@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 
+#include "types/error.hpp"
 #include "types/handle.hpp"
 
 namespace shell {
@@ -17,17 +17,17 @@ namespace {
 
 using Descriptor = types::Handle<int, &::close, -1>;
 
-std::string SystemError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+constexpr const char* kStatm = "/proc/self/statm";
 
 }  // namespace
 
 std::expected<std::size_t, std::string> ResidentBytes() {
   // statm: the sizes in pages of the whole program, then of what is resident.
-  const Descriptor statm(::open("/proc/self/statm", O_RDONLY | O_CLOEXEC));
-  if (!statm) return std::unexpected(SystemError("cannot open /proc/self/statm"));
+  const Descriptor statm(::open(kStatm, O_RDONLY | O_CLOEXEC));
+  if (!statm) return std::unexpected(types::Error::System("open", kStatm, errno).text);
   char text[128];
   const ssize_t length = ::read(statm.get(), text, sizeof text);
-  if (length < 0) return std::unexpected(SystemError("cannot read /proc/self/statm"));
+  if (length < 0) return std::unexpected(types::Error::System("read", kStatm, errno).text);
   const char* begin = text;
   const char* end = text + length;
   const char* resident_at = std::find(begin, end, ' ');
